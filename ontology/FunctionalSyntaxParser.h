@@ -1,0 +1,17 @@
+#pragma once
+
+#include "LoadError.h"
+#include "OWLOntology.h"
+
+#include <optional>
+#include <string_view>
+
+namespace dozuv {
+
+/// Reads an OWL 2 Functional-Style Syntax document held in `text` into `ontology` (which is not
+/// finished). `fileName` names the document in errors. Returns the first error, after which
+/// the ontology must be thrown away. `Import(...)` declarations are recorded, not followed.
+std::optional<LoadError> parseFunctionalSyntax(std::string_view text, std::string_view fileName,
+                                               OWLOntology& ontology);
+
+} // namespace dozuv

@@ -1,0 +1,127 @@
+#include "OWLOntology.h"
+
+#include "OWLOntologyManager.h"
+
+#include <cassert>
+
+namespace dozuv {
+
+OWLOntology::OWLOntology(std::shared_ptr<OWLOntologyManager> manager)
+    : manager_(std::move(manager)), countByKind_(kAxiomKindCount, 0) {}
+
+OWLOntology::~OWLOntology() = default;
+
+const TermStore& OWLOntology::terms() const { return manager_->terms(); }
+TermStore& OWLOntology::mutableTerms() { return manager_->mutableTerms(); }
+
+void OWLOntology::addAxiom(TermId axiom) {
+    assert(isAxiomKind(terms().kind(axiom)));
+    if (axiom >= isMember_.size()) isMember_.resize(std::max<std::size_t>(axiom + 1, isMember_.size() * 2));
+    if (isMember_[axiom]) return;
+    isMember_[axiom] = true;
+    axioms_.push_back(axiom);
+    ++countByKind_[static_cast<int>(terms().kind(axiom)) - static_cast<int>(kFirstAxiomKind)];
+}
+
+void OWLOntology::finish() {
+    const TermStore& store = terms();
+    const std::size_t termCount = store.size();
+    // Visit each axiom's structures once (a structure may be shared inside one axiom), in
+    // preorder, left to right: the order in which a reader meets the entities.
+    std::vector<std::uint32_t> stamp(termCount, 0);
+    std::vector<bool> inSignature(termCount, false);
+    std::vector<std::pair<TermId, TermId>> references; // (entity, axiom)
+    std::vector<TermId> stack;
+    for (std::size_t a = 0; a < axioms_.size(); ++a) {
+        const auto mark = static_cast<std::uint32_t>(a + 1);
+        TermId axiom = axioms_[a];
+        stack.assign(1, axiom);
+        while (!stack.empty()) {
+            TermId t = stack.back();
+            stack.pop_back();
+            if (stamp[t] == mark) continue;
+            stamp[t] = mark;
+            TermKind kind = store.kind(t);
+            if (isEntityKind(kind)) {
+                references.emplace_back(t, axiom);
+                if (!inSignature[t]) {
+                    inSignature[t] = true;
+                    switch (kind) {
+                    case TermKind::Class: classes_.push_back(t); break;
+                    case TermKind::ObjectProperty: objectProperties_.push_back(t); break;
+                    case TermKind::DataProperty: dataProperties_.push_back(t); break;
+                    case TermKind::NamedIndividual: individuals_.push_back(t); break;
+                    default: break;
+                    }
+                }
+                continue;
+            }
+            std::span<const TermId> ops = store.operands(t);
+            for (auto it = ops.rbegin(); it != ops.rend(); ++it)
+                if (stamp[*it] != mark) stack.push_back(*it);
+        }
+    }
+    offsets_.assign(termCount + 1, 0);
+    for (const auto& [entity, axiom] : references) ++offsets_[entity + 1];
+    for (std::size_t i = 1; i <= termCount; ++i) offsets_[i] += offsets_[i - 1];
+    referencing_.resize(references.size());
+    std::vector<std::uint32_t> fill(offsets_.begin(), offsets_.end() - 1);
+    for (const auto& [entity, axiom] : references) referencing_[fill[entity]++] = axiom;
+    isMember_.clear();
+    isMember_.shrink_to_fit();
+}
+
+std::span<const TermId> OWLOntology::axiomsReferencing(TermId entity) const {
+    if (entity + 1 >= offsets_.size()) return {};
+    return {referencing_.data() + offsets_[entity], offsets_[entity + 1] - offsets_[entity]};
+}
+
+void OWLOntology::enumerateAxiomsReferencingClass(
+    const OWLClass& cls, OWLAxiomTypeMask typeMask,
+    const std::function<void(const OWLAxiom&)>& handler) const {
+    const TermStore& store = terms();
+    for (TermId axiom : axiomsReferencing(cls.termId())) {
+        if (static_cast<OWLAxiomTypeMask>(axiomTypeOf(store.kind(axiom))) & typeMask)
+            handler(OWLAxiom(store, axiom));
+    }
+}
+
+std::size_t OWLOntology::axiomCount(OWLAxiomType type) const {
+    for (int k = 0; k < kAxiomKindCount; ++k) {
+        auto kind = static_cast<TermKind>(static_cast<int>(kFirstAxiomKind) + k);
+        if (axiomTypeOf(kind) == type) return countByKind_[k];
+    }
+    return 0;
+}
+
+namespace {
+template <class Handle>
+std::vector<Handle> handles(const TermStore& store, const std::vector<TermId>& ids) {
+    std::vector<Handle> out;
+    out.reserve(ids.size());
+    for (TermId id : ids) out.emplace_back(store, id);
+    return out;
+}
+} // namespace
+
+std::vector<OWLClass> OWLOntology::classesInSignature() const {
+    return handles<OWLClass>(terms(), classes_);
+}
+std::vector<OWLNamedIndividual> OWLOntology::namedIndividualsInSignature() const {
+    return handles<OWLNamedIndividual>(terms(), individuals_);
+}
+std::vector<OWLObjectProperty> OWLOntology::objectPropertiesInSignature() const {
+    return handles<OWLObjectProperty>(terms(), objectProperties_);
+}
+std::vector<OWLDataProperty> OWLOntology::dataPropertiesInSignature() const {
+    return handles<OWLDataProperty>(terms(), dataProperties_);
+}
+
+std::size_t OWLOntology::classCountExcludingBuiltIns() const {
+    std::size_t n = 0;
+    for (TermId c : classes_)
+        if (c != TermStore::kThingClass && c != TermStore::kNothingClass) ++n;
+    return n;
+}
+
+} // namespace dozuv

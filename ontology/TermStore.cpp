@@ -1,0 +1,290 @@
+#include "TermStore.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace dozuv {
+namespace {
+
+std::uint64_t mix(std::uint64_t x) {
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ULL;
+    x ^= x >> 33;
+    return x;
+}
+
+// Removes repeated ids from `ids`, keeping first occurrences in their order.
+void removeDuplicates(std::vector<TermId>& ids, std::size_t from, std::size_t to) {
+    std::size_t out = from;
+    if (to - from <= 32) {
+        for (std::size_t i = from; i < to; ++i) {
+            if (std::find(ids.begin() + static_cast<std::ptrdiff_t>(from),
+                          ids.begin() + static_cast<std::ptrdiff_t>(out), ids[i]) ==
+                ids.begin() + static_cast<std::ptrdiff_t>(out))
+                ids[out++] = ids[i];
+        }
+    } else {
+        std::vector<TermId> sorted(ids.begin() + static_cast<std::ptrdiff_t>(from),
+                                   ids.begin() + static_cast<std::ptrdiff_t>(to));
+        std::sort(sorted.begin(), sorted.end());
+        std::vector<bool> taken(sorted.size(), false);
+        for (std::size_t i = from; i < to; ++i) {
+            auto pos = static_cast<std::size_t>(
+                std::lower_bound(sorted.begin(), sorted.end(), ids[i]) - sorted.begin());
+            if (!taken[pos]) {
+                taken[pos] = true;
+                ids[out++] = ids[i];
+            }
+        }
+    }
+    ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(out),
+              ids.begin() + static_cast<std::ptrdiff_t>(to));
+}
+
+bool sameSet(std::span<const TermId> a, std::span<const TermId> b) {
+    if (a.size() != b.size()) return false;
+    if (a.size() <= 8) {
+        for (TermId x : a)
+            if (std::find(b.begin(), b.end(), x) == b.end()) return false;
+        return true;
+    }
+    std::vector<TermId> sa(a.begin(), a.end()), sb(b.begin(), b.end());
+    std::sort(sa.begin(), sa.end());
+    std::sort(sb.begin(), sb.end());
+    return sa == sb;
+}
+
+struct Regions {
+    std::size_t setBegin; // == setEnd when there is no set region
+    std::size_t setEnd;
+    std::size_t annotationBegin;
+};
+
+Regions regionsOf(TermKind kind, std::size_t count, std::uint32_t annotations) {
+    std::size_t argumentEnd = count - annotations;
+    int start = setStartOf(kind);
+    if (start < 0 || static_cast<std::size_t>(start) > argumentEnd)
+        return {argumentEnd, argumentEnd, argumentEnd};
+    return {static_cast<std::size_t>(start), argumentEnd, argumentEnd};
+}
+
+} // namespace
+
+TermStore::TermStore() {
+    table_.assign(1024, kNoTerm);
+    strings_.emplace_back(); // string id 0 is the empty text
+    stringIndex_.emplace(std::string_view(strings_.front()), 0);
+    [[maybe_unused]] TermId thing = entity(TermKind::Class, OWLRDFVocabulary::OWLThing.IRI());
+    [[maybe_unused]] TermId nothing = entity(TermKind::Class, OWLRDFVocabulary::OWLNothing.IRI());
+    assert(thing == kThingClass && nothing == kNothingClass);
+}
+
+std::uint32_t TermStore::internString(std::string_view s) {
+    if (auto it = stringIndex_.find(s); it != stringIndex_.end()) return it->second;
+    auto id = static_cast<std::uint32_t>(strings_.size());
+    strings_.emplace_back(s);
+    stringIndex_.emplace(std::string_view(strings_.back()), id);
+    return id;
+}
+
+TermId TermStore::entity(TermKind kind, OWLIRI iri) {
+    assert(isEntityKind(kind));
+    TermNode n{kind};
+    n.value = iri.index();
+    return intern(n, {});
+}
+
+TermId TermStore::iri(OWLIRI iri) {
+    TermNode n{TermKind::IRI};
+    n.value = iri.index();
+    return intern(n, {});
+}
+
+TermId TermStore::anonymousIndividual(std::string_view label) {
+    TermNode n{TermKind::AnonymousIndividual};
+    n.value = internString(label);
+    return intern(n, {});
+}
+
+TermId TermStore::literal(std::string_view lexicalForm, OWLIRI datatype, std::string_view language) {
+    TermNode n{TermKind::Literal};
+    n.value = internString(lexicalForm);
+    n.aux = internString(language);
+    n.first = datatype.index(); // a literal has no operands; `first` holds the datatype
+    return intern(n, {});
+}
+
+LiteralView TermStore::literalOf(TermId id) const {
+    const TermNode& n = nodes_[id];
+    assert(n.kind == TermKind::Literal);
+    return {strings_[n.value], OWLIRI::fromId(n.first), strings_[n.aux]};
+}
+
+TermId TermStore::make(TermKind kind, std::span<const TermId> operands, std::uint64_t value,
+                       std::uint32_t annotationCount) {
+    assert(kind != TermKind::Literal && !isEntityKind(kind));
+    assert(annotationCount <= operands.size());
+    scratch_.assign(operands.begin(), operands.end());
+    std::size_t annotationBegin = scratch_.size() - annotationCount;
+    if (annotationCount > 1) {
+        removeDuplicates(scratch_, annotationBegin, scratch_.size());
+        annotationCount = static_cast<std::uint32_t>(scratch_.size() - annotationBegin);
+    }
+    Regions r = regionsOf(kind, scratch_.size(), annotationCount);
+    if (r.setEnd - r.setBegin > 1) removeDuplicates(scratch_, r.setBegin, r.setEnd);
+    TermNode n{kind};
+    n.value = value;
+    n.aux = annotationCount;
+    n.count = static_cast<std::uint32_t>(scratch_.size());
+    return intern(n, scratch_);
+}
+
+std::uint64_t TermStore::hashOf(const TermNode& n, std::span<const TermId> ops) const {
+    std::uint64_t h = mix((static_cast<std::uint64_t>(n.kind) << 56) ^ n.value);
+    h = mix(h ^ (static_cast<std::uint64_t>(n.aux) << 32 | (n.kind == TermKind::Literal ? n.first : 0)));
+    Regions r = regionsOf(n.kind, ops.size(), annotationCountOf(n));
+    for (std::size_t i = 0; i < r.setBegin; ++i) h = mix(h + ops[i] + 1);
+    std::uint64_t set = 0;
+    for (std::size_t i = r.setBegin; i < r.setEnd; ++i) set += mix(ops[i] + 0x9e3779b97f4a7c15ULL);
+    h = mix(h ^ set);
+    for (std::size_t i = r.setEnd; i < r.annotationBegin; ++i) h = mix(h + ops[i] + 1);
+    std::uint64_t annotations = 0;
+    for (std::size_t i = r.annotationBegin; i < ops.size(); ++i)
+        annotations += mix(ops[i] + 0x51afd7ed558ccdffULL);
+    return mix(h ^ annotations ^ ops.size());
+}
+
+bool TermStore::sameContent(TermId existing, const TermNode& n, std::span<const TermId> ops) const {
+    const TermNode& e = nodes_[existing];
+    if (e.kind != n.kind || e.value != n.value || e.aux != n.aux || e.count != ops.size())
+        return false;
+    if (n.kind == TermKind::Literal) return e.first == n.first;
+    std::span<const TermId> other = operands(existing);
+    Regions r = regionsOf(n.kind, ops.size(), annotationCountOf(n));
+    if (!std::equal(ops.begin(), ops.begin() + static_cast<std::ptrdiff_t>(r.setBegin), other.begin()))
+        return false;
+    if (!sameSet(ops.subspan(r.setBegin, r.setEnd - r.setBegin),
+                 other.subspan(r.setBegin, r.setEnd - r.setBegin)))
+        return false;
+    return sameSet(ops.subspan(r.annotationBegin), other.subspan(r.annotationBegin));
+}
+
+TermId TermStore::intern(const TermNode& n, std::span<const TermId> ops) {
+    std::uint64_t h = hashOf(n, ops);
+    std::size_t mask = table_.size() - 1;
+    std::size_t slot = h & mask;
+    while (table_[slot] != kNoTerm) {
+        TermId candidate = table_[slot];
+        if (hashes_[candidate] == h && sameContent(candidate, n, ops)) return candidate;
+        slot = (slot + 1) & mask;
+    }
+    auto id = static_cast<TermId>(nodes_.size());
+    TermNode stored = n;
+    if (n.kind != TermKind::Literal) {
+        stored.first = static_cast<std::uint32_t>(operands_.size());
+        operands_.insert(operands_.end(), ops.begin(), ops.end());
+    }
+    nodes_.push_back(stored);
+    hashes_.push_back(h);
+    table_[slot] = id;
+    if (nodes_.size() * 2 > table_.size()) grow();
+    return id;
+}
+
+void TermStore::grow() {
+    std::vector<TermId> bigger(table_.size() * 2, kNoTerm);
+    std::size_t mask = bigger.size() - 1;
+    for (TermId id = 0; id < nodes_.size(); ++id) {
+        std::size_t slot = hashes_[id] & mask;
+        while (bigger[slot] != kNoTerm) slot = (slot + 1) & mask;
+        bigger[slot] = id;
+    }
+    table_.swap(bigger);
+}
+
+std::string_view termKindName(TermKind k) {
+    switch (k) {
+#define DOZUV_KIND(name)                                                                           \
+    case TermKind::name:                                                                           \
+        return #name;
+        DOZUV_KIND(Class)
+        DOZUV_KIND(Datatype)
+        DOZUV_KIND(ObjectProperty)
+        DOZUV_KIND(DataProperty)
+        DOZUV_KIND(AnnotationProperty)
+        DOZUV_KIND(NamedIndividual)
+        DOZUV_KIND(AnonymousIndividual)
+        DOZUV_KIND(Literal)
+        DOZUV_KIND(IRI)
+        DOZUV_KIND(ObjectInverseOf)
+        DOZUV_KIND(ObjectPropertyChain)
+        DOZUV_KIND(PropertySet)
+        DOZUV_KIND(DataIntersectionOf)
+        DOZUV_KIND(DataUnionOf)
+        DOZUV_KIND(DataComplementOf)
+        DOZUV_KIND(DataOneOf)
+        DOZUV_KIND(DatatypeRestriction)
+        DOZUV_KIND(FacetRestriction)
+        DOZUV_KIND(ObjectIntersectionOf)
+        DOZUV_KIND(ObjectUnionOf)
+        DOZUV_KIND(ObjectComplementOf)
+        DOZUV_KIND(ObjectOneOf)
+        DOZUV_KIND(ObjectSomeValuesFrom)
+        DOZUV_KIND(ObjectAllValuesFrom)
+        DOZUV_KIND(ObjectHasValue)
+        DOZUV_KIND(ObjectHasSelf)
+        DOZUV_KIND(ObjectMinCardinality)
+        DOZUV_KIND(ObjectMaxCardinality)
+        DOZUV_KIND(ObjectExactCardinality)
+        DOZUV_KIND(DataSomeValuesFrom)
+        DOZUV_KIND(DataAllValuesFrom)
+        DOZUV_KIND(DataHasValue)
+        DOZUV_KIND(DataMinCardinality)
+        DOZUV_KIND(DataMaxCardinality)
+        DOZUV_KIND(DataExactCardinality)
+        DOZUV_KIND(Annotation)
+        DOZUV_KIND(Declaration)
+        DOZUV_KIND(SubClassOf)
+        DOZUV_KIND(EquivalentClasses)
+        DOZUV_KIND(DisjointClasses)
+        DOZUV_KIND(DisjointUnion)
+        DOZUV_KIND(SubObjectPropertyOf)
+        DOZUV_KIND(EquivalentObjectProperties)
+        DOZUV_KIND(DisjointObjectProperties)
+        DOZUV_KIND(InverseObjectProperties)
+        DOZUV_KIND(ObjectPropertyDomain)
+        DOZUV_KIND(ObjectPropertyRange)
+        DOZUV_KIND(FunctionalObjectProperty)
+        DOZUV_KIND(InverseFunctionalObjectProperty)
+        DOZUV_KIND(ReflexiveObjectProperty)
+        DOZUV_KIND(IrreflexiveObjectProperty)
+        DOZUV_KIND(SymmetricObjectProperty)
+        DOZUV_KIND(AsymmetricObjectProperty)
+        DOZUV_KIND(TransitiveObjectProperty)
+        DOZUV_KIND(SubDataPropertyOf)
+        DOZUV_KIND(EquivalentDataProperties)
+        DOZUV_KIND(DisjointDataProperties)
+        DOZUV_KIND(DataPropertyDomain)
+        DOZUV_KIND(DataPropertyRange)
+        DOZUV_KIND(FunctionalDataProperty)
+        DOZUV_KIND(DatatypeDefinition)
+        DOZUV_KIND(HasKey)
+        DOZUV_KIND(SameIndividual)
+        DOZUV_KIND(DifferentIndividuals)
+        DOZUV_KIND(ClassAssertion)
+        DOZUV_KIND(ObjectPropertyAssertion)
+        DOZUV_KIND(NegativeObjectPropertyAssertion)
+        DOZUV_KIND(DataPropertyAssertion)
+        DOZUV_KIND(NegativeDataPropertyAssertion)
+        DOZUV_KIND(AnnotationAssertion)
+        DOZUV_KIND(SubAnnotationPropertyOf)
+        DOZUV_KIND(AnnotationPropertyDomain)
+        DOZUV_KIND(AnnotationPropertyRange)
+#undef DOZUV_KIND
+    }
+    return "?";
+}
+
+} // namespace dozuv

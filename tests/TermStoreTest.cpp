@@ -1,0 +1,95 @@
+#include "ontology/TermStore.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace dozuv;
+
+namespace {
+OWLIRI iri(const char* local) { return OWLIRI::create(std::string("http://example.org/t#") + local); }
+} // namespace
+
+TEST(TermStore, BuiltInClassesExist) {
+    TermStore store;
+    EXPECT_EQ(store.entity(TermKind::Class, OWLRDFVocabulary::OWLThing.IRI()), TermStore::kThingClass);
+    EXPECT_EQ(store.entity(TermKind::Class, OWLRDFVocabulary::OWLNothing.IRI()), TermStore::kNothingClass);
+}
+
+TEST(TermStore, SameStructureSameId) {
+    TermStore store;
+    TermId a = store.entity(TermKind::Class, iri("A"));
+    TermId p = store.entity(TermKind::ObjectProperty, iri("p"));
+    TermId some1 = store.make(TermKind::ObjectSomeValuesFrom, std::vector<TermId>{p, a});
+    TermId some2 = store.make(TermKind::ObjectSomeValuesFrom, std::vector<TermId>{p, a});
+    EXPECT_EQ(some1, some2);
+    // Punning: the same IRI as a class and as an individual are two entities.
+    EXPECT_NE(store.entity(TermKind::NamedIndividual, iri("A")), a);
+    // Cardinality is part of the structure.
+    TermId min1 = store.make(TermKind::ObjectMinCardinality, std::vector<TermId>{p, a}, 1);
+    TermId min2 = store.make(TermKind::ObjectMinCardinality, std::vector<TermId>{p, a}, 2);
+    EXPECT_NE(min1, min2);
+}
+
+TEST(TermStore, SetsCompareAsSetsAndKeepFirstOrder) {
+    TermStore store;
+    TermId a = store.entity(TermKind::Class, iri("A"));
+    TermId b = store.entity(TermKind::Class, iri("B"));
+    TermId c = store.entity(TermKind::Class, iri("C"));
+    TermId ba = store.make(TermKind::ObjectIntersectionOf, std::vector<TermId>{b, a, b});
+    TermId ab = store.make(TermKind::ObjectIntersectionOf, std::vector<TermId>{a, b});
+    EXPECT_EQ(ba, ab);
+    ASSERT_EQ(store.operands(ba).size(), 2u);
+    EXPECT_EQ(store.operands(ba)[0], b);
+    EXPECT_EQ(store.operands(ba)[1], a);
+    // Ordered operands are not sets.
+    TermId sub1 = store.make(TermKind::SubClassOf, std::vector<TermId>{a, b});
+    TermId sub2 = store.make(TermKind::SubClassOf, std::vector<TermId>{b, a});
+    EXPECT_NE(sub1, sub2);
+    // DisjointUnion: the class is ordered, the members form a set.
+    TermId du1 = store.make(TermKind::DisjointUnion, std::vector<TermId>{a, b, c});
+    TermId du2 = store.make(TermKind::DisjointUnion, std::vector<TermId>{a, c, b});
+    TermId du3 = store.make(TermKind::DisjointUnion, std::vector<TermId>{b, a, c});
+    EXPECT_EQ(du1, du2);
+    EXPECT_NE(du1, du3);
+}
+
+TEST(TermStore, LargeSetsDeduplicate) {
+    TermStore store;
+    std::vector<TermId> members;
+    for (int i = 0; i < 100; ++i) members.push_back(store.entity(TermKind::Class, iri(("K" + std::to_string(i)).c_str())));
+    std::vector<TermId> doubled = members;
+    doubled.insert(doubled.end(), members.rbegin(), members.rend());
+    TermId x = store.make(TermKind::DisjointClasses, doubled);
+    EXPECT_EQ(store.arguments(x).size(), 100u);
+    EXPECT_EQ(store.arguments(x)[0], members[0]);
+    std::vector<TermId> reversed(members.rbegin(), members.rend());
+    EXPECT_EQ(store.make(TermKind::DisjointClasses, reversed), x);
+}
+
+TEST(TermStore, AnnotationsDistinguishAxioms) {
+    TermStore store;
+    TermId a = store.entity(TermKind::Class, iri("A"));
+    TermId b = store.entity(TermKind::Class, iri("B"));
+    TermId label = store.entity(TermKind::AnnotationProperty, iri("label"));
+    TermId text = store.literal("x", iri("string"), "");
+    TermId annotation = store.make(TermKind::Annotation, std::vector<TermId>{label, text});
+    TermId plain = store.make(TermKind::SubClassOf, std::vector<TermId>{a, b});
+    TermId annotated = store.make(TermKind::SubClassOf, std::vector<TermId>{a, b, annotation}, 0, 1);
+    EXPECT_NE(plain, annotated);
+    EXPECT_EQ(store.arguments(annotated).size(), 2u);
+    ASSERT_EQ(store.annotations(annotated).size(), 1u);
+    EXPECT_EQ(store.annotations(annotated)[0], annotation);
+}
+
+TEST(TermStore, LiteralsCompareByAllParts) {
+    TermStore store;
+    TermId plain = store.literal("1", iri("integer"));
+    EXPECT_EQ(store.literal("1", iri("integer")), plain);
+    EXPECT_NE(store.literal("1", iri("string")), plain);
+    EXPECT_NE(store.literal("1", iri("langString"), "en"), store.literal("1", iri("langString"), "fr"));
+    LiteralView v = store.literalOf(store.literal("chat", iri("langString"), "fr"));
+    EXPECT_EQ(v.lexicalForm, "chat");
+    EXPECT_EQ(v.language, "fr");
+    EXPECT_EQ(v.datatype, iri("langString"));
+}
