@@ -1,0 +1,57 @@
+#include "DescriptionBuilder.h"
+
+#include "model/SemanticDescription.h"
+
+#include <gtest/gtest.h>
+
+using namespace dozuv;
+using namespace dozuv::tests;
+
+TEST(Subsumption, Table) {
+    struct Case {
+        const char* c; // receiver, the more specific candidate
+        const char* d; // argument, the more general candidate
+        bool subsumed;
+    };
+    const Case cases[] = {
+        {"Nothing", "A ∧ ≥2R ∧ ∀S.B", true},
+        {"Nothing", "Nothing", true},
+        {"Nothing ∧ ≥1R", "A", true}, // Nothing by its atomic concepts alone
+        {"A ∧ ≥2R ∧ ∀S.B", "Thing", true},
+        {"Thing", "Thing", true},
+        {"Thing", "A", false},
+        {"A", "Nothing", false},
+        {"Nothing ∧ A", "Nothing", true}, // its atomic concepts include Nothing
+        {"A ∧ B", "A", true},
+        {"A", "A ∧ B", false},
+        {"¬A", "¬A", true},
+        {"A", "¬A", false},
+        {"¬A ∧ ¬B", "¬B", true},
+        {"¬B", "¬A ∧ ¬B", false},
+        {"A", "A ∧ A", false},    // the receiver is shorter than the argument
+        {"A ∧ B", "A ∧ A", true}, // long enough, and A is there
+        {"≥3P", "≥2P", true},
+        {"≥2P", "≥3P", false},
+        {"≥2P", "≥2P", true},
+        {"≥1P ∧ ≥5P", "≥3P", true}, // any one qualifies
+        {"≥5Q", "≥3P", false},
+        {"≤1P", "≤2P", true},
+        {"≤2P", "≤1P", false},
+        {"≤0P", "≤0P", true},
+        {"≤9P ∧ ≤1P", "≤2P", true},
+        {"≥5P", "≤5P", false}, // kinds never meet
+        {"∀P.(A ∧ B)", "∀P.A", true},
+        {"∀P.A", "∀P.(A ∧ B)", false},
+        {"A", "∀P.Thing", false},
+        {"∀P.A", "∀P.Thing", true},
+        {"∀Q.A", "∀P.Thing", false},
+        {"≤0P", "∀P.A", false},
+        {"∀P.B ∧ ∀P.(A ∧ B)", "∀P.A", true}, // the first restriction that passes is enough
+        {"∀P.∀Q.(A ∧ ≥2R)", "∀P.∀Q.≥1R", true},
+        {"∀P.∀Q.≥1R", "∀P.∀Q.≥2R", false},
+        {"A ∧ ¬B ∧ ≥3P ∧ ≤1Q ∧ ∀S.(C ∧ D)", "¬B ∧ A ∧ ≥2P ∧ ≤4Q ∧ ∀S.D", true},
+        {"A ∧ ¬B ∧ ≥3P ∧ ≤1Q ∧ ∀S.(C ∧ D)", "¬B ∧ A ∧ ≥2P ∧ ≤4Q ∧ ∀S.E", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(describe(c.c).isSubsumedBy(describe(c.d)), c.subsumed) << c.c << " ⊑ " << c.d;
+}
