@@ -13,9 +13,13 @@
 
 namespace dozuv {
 
+class DocumentSource;
+
 /// How documents are read.
 struct LoadOptions {
-    /// Follow `Import(...)` / `owl:imports` to local files.
+    /// Follow `Import(...)` / `owl:imports` to local files (a `catalog-v001.xml` next to the
+    /// importing document, a `file:` IRI, or a file of the same folder named after the
+    /// imported IRI), never to the network. The imported axioms join the loaded ontology.
     bool followImports = true;
 };
 
@@ -36,7 +40,8 @@ class OWLOntologyManager : public std::enable_shared_from_this<OWLOntologyManage
 public:
     static std::shared_ptr<OWLOntologyManager> create();
 
-    /// Reads an ontology document from a file, detecting its syntax from the content.
+    /// Reads an ontology document from a file, detecting its syntax from the content; gzip and
+    /// xz files are decompressed as they are read.
     LoadResult loadOntologyFromDocument(const std::filesystem::path& path,
                                         const LoadOptions& options = {});
     /// Reads an ontology document held in memory; `name` stands for the file in messages.
@@ -52,6 +57,12 @@ public:
 
 private:
     OWLOntologyManager() = default;
+    LoadResult load(DocumentSource& source, const LoadOptions& options);
+    std::optional<LoadError> readDocument(DocumentSource& source, OWLOntology& ontology,
+                                          std::vector<std::string>& warnings, bool isRoot);
+    void loadImports(OWLOntology& root, const std::filesystem::path& rootPath,
+                     std::vector<std::string>& warnings);
+
     TermStore terms_;
     std::uint64_t documents_ = 0;
 };

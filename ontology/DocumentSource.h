@@ -1,0 +1,75 @@
+#pragma once
+
+#include "LoadError.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dozuv {
+
+/// How the bytes of a document are stored.
+enum class DocumentCompression {
+    None,
+    Gzip,
+    Xz,
+};
+
+/// The bytes of one ontology document, read front to back: a file (gzip and xz files are
+/// decompressed on the fly, recognised by their magic bytes) or text held in memory. Readers
+/// that stream pull chunks with `read`; a reader that needs the whole text calls `readAll`.
+class DocumentSource {
+public:
+    /// Opens the file at `path`; on failure returns null and sets `error`.
+    static std::unique_ptr<DocumentSource> openFile(const std::filesystem::path& path,
+                                                    std::optional<LoadError>& error);
+    /// A document held in memory; `text` is not copied and must outlive the source. `name`
+    /// stands for the document in messages.
+    static std::unique_ptr<DocumentSource> fromText(std::string_view text, std::string_view name);
+
+    ~DocumentSource();
+    DocumentSource(const DocumentSource&) = delete;
+    DocumentSource& operator=(const DocumentSource&) = delete;
+
+    /// The name of the document in messages (the file path as given).
+    const std::string& name() const { return name_; }
+    /// The file the document was read from; empty for text held in memory.
+    const std::filesystem::path& path() const { return path_; }
+    DocumentCompression compression() const { return compression_; }
+
+    /// Up to `size` leading bytes of the (decompressed) document, without consuming them.
+    /// Shorter only when the document is shorter or cannot be read.
+    std::string_view peek(std::size_t size);
+    /// Copies the next bytes into `buffer`; returns how many, 0 at the end or after an error.
+    std::size_t read(char* buffer, std::size_t size);
+    /// Appends everything not read yet to `out`; false after an error.
+    bool readAll(std::string& out);
+    /// Why reading stopped early (a read error, a corrupt archive); absent while all is well.
+    const std::optional<LoadError>& error() const { return error_; }
+    /// Bytes handed out so far (after decompression).
+    std::size_t bytesRead() const { return delivered_; }
+
+private:
+    struct Decoder;
+    DocumentSource() = default;
+    std::size_t readDecoded(char* buffer, std::size_t size);
+    std::size_t readRaw(char* buffer, std::size_t size);
+    void fail(std::string message);
+
+    std::string name_;
+    std::filesystem::path path_;
+    DocumentCompression compression_ = DocumentCompression::None;
+    std::FILE* file_ = nullptr;
+    std::string_view memory_;
+    std::unique_ptr<Decoder> decoder_;
+    std::string peeked_; // decoded bytes handed out by `peek` and not yet by `read`
+    std::size_t peekedOffset_ = 0;
+    std::size_t delivered_ = 0;
+    bool finished_ = false;
+    std::optional<LoadError> error_;
+};
+
+} // namespace dozuv

@@ -1,0 +1,707 @@
+#include "OwlXmlReader.h"
+
+#include "ontology/OWLOntologyManager.h"
+#include "ontology/rdf/RdfVocabulary.h"
+
+#include <libxml/uri.h>
+#include <libxml/xmlreader.h>
+
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+
+namespace dozuv {
+namespace {
+
+constexpr std::string_view kOwlNamespace = "http://www.w3.org/2002/07/owl#";
+constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
+constexpr std::size_t kMaxReaderWarnings = 100;
+
+// What an element of the OWL/XML vocabulary stands for.
+enum class ElementRole : std::uint8_t {
+    Ontology,
+    Prefix,
+    Import,
+    Entity,              // Class, Datatype, ... with an IRI or abbreviatedIRI attribute
+    AnonymousIndividual, // nodeID attribute
+    Literal,
+    FullIri,        // <IRI>text</IRI>
+    AbbreviatedIri, // <AbbreviatedIRI>pre:local</AbbreviatedIRI>
+    Structure,      // expressions, annotations and axioms, built from their children
+    Unknown,        // skipped with its content
+};
+
+struct ElementInfo {
+    ElementRole role;
+    TermKind kind;
+};
+
+const std::unordered_map<std::string_view, ElementInfo>& elementTable() {
+    static const auto table = [] {
+        std::unordered_map<std::string_view, ElementInfo> t;
+        for (int k = 0; k <= static_cast<int>(kLastAxiomKind); ++k) {
+            auto kind = static_cast<TermKind>(k);
+            ElementRole role = isEntityKind(kind) ? ElementRole::Entity : ElementRole::Structure;
+            switch (kind) {
+            case TermKind::AnonymousIndividual:
+                role = ElementRole::AnonymousIndividual;
+                break;
+            case TermKind::Literal:
+                role = ElementRole::Literal;
+                break;
+            case TermKind::IRI:
+                role = ElementRole::FullIri;
+                break;
+            case TermKind::PropertySet:
+                continue; // not an element: built for HasKey
+            default:
+                break;
+            }
+            t.emplace(termKindName(kind), ElementInfo{role, kind});
+        }
+        t.emplace("Ontology", ElementInfo{ElementRole::Ontology, TermKind::Class});
+        t.emplace("Prefix", ElementInfo{ElementRole::Prefix, TermKind::Class});
+        t.emplace("Import", ElementInfo{ElementRole::Import, TermKind::Class});
+        t.emplace("AbbreviatedIRI", ElementInfo{ElementRole::AbbreviatedIri, TermKind::IRI});
+        return t;
+    }();
+    return table;
+}
+
+std::string_view text(const xmlChar* s) {
+    return s != nullptr ? std::string_view(reinterpret_cast<const char*>(s)) : std::string_view{};
+}
+
+bool hasScheme(std::string_view iri) {
+    std::size_t i = 0;
+    while (i < iri.size() && (std::isalnum(static_cast<unsigned char>(iri[i])) || iri[i] == '+' ||
+                              iri[i] == '-' || iri[i] == '.'))
+        ++i;
+    return i > 0 && i < iri.size() && iri[i] == ':' &&
+           std::isalpha(static_cast<unsigned char>(iri[0]));
+}
+
+// ---- Shapes of well-formed structures ----------------------------------------------------
+
+bool isClassExpression(const TermStore& s, TermId t) {
+    return isClassExpressionKind(s.kind(t));
+}
+bool isObjectPropertyExpression(const TermStore& s, TermId t) {
+    return s.kind(t) == TermKind::ObjectProperty || s.kind(t) == TermKind::ObjectInverseOf;
+}
+bool isDataProperty(const TermStore& s, TermId t) {
+    return s.kind(t) == TermKind::DataProperty;
+}
+bool isAnnotationProperty(const TermStore& s, TermId t) {
+    return s.kind(t) == TermKind::AnnotationProperty;
+}
+bool isIndividual(const TermStore& s, TermId t) {
+    return s.kind(t) == TermKind::NamedIndividual || s.kind(t) == TermKind::AnonymousIndividual;
+}
+bool isLiteral(const TermStore& s, TermId t) {
+    return s.kind(t) == TermKind::Literal;
+}
+bool isDataRange(const TermStore& s, TermId t) {
+    TermKind k = s.kind(t);
+    return k == TermKind::Datatype ||
+           (k >= TermKind::DataIntersectionOf && k <= TermKind::DatatypeRestriction);
+}
+bool isAnnotationSubject(const TermStore& s, TermId t) {
+    return s.kind(t) == TermKind::IRI || s.kind(t) == TermKind::AnonymousIndividual;
+}
+bool isAnnotationValue(const TermStore& s, TermId t) {
+    return isAnnotationSubject(s, t) || isLiteral(s, t);
+}
+
+using Shape = bool (*)(const TermStore&, TermId);
+
+// `ops` is `fixed` followed by one or more operands matching `repeated` (when given).
+bool matches(const TermStore& s, std::span<const TermId> ops, std::initializer_list<Shape> fixed,
+             Shape repeated = nullptr) {
+    if (ops.size() < fixed.size() + (repeated ? 1 : 0)) return false;
+    if (!repeated && ops.size() != fixed.size()) return false;
+    std::size_t i = 0;
+    for (Shape shape : fixed)
+        if (!shape(s, ops[i++])) return false;
+    for (; i < ops.size(); ++i)
+        if (!repeated(s, ops[i])) return false;
+    return true;
+}
+
+// True when `ops` (the arguments, annotations excluded) fit a structure of kind `kind`.
+bool isWellFormed(const TermStore& s, TermKind kind, std::span<const TermId> ops) {
+    using K = TermKind;
+    switch (kind) {
+    case K::ObjectInverseOf:
+        return ops.size() == 1 && s.kind(ops[0]) == TermKind::ObjectProperty;
+    case K::ObjectPropertyChain:
+        return matches(s, ops, {}, isObjectPropertyExpression);
+    case K::DataIntersectionOf:
+    case K::DataUnionOf:
+        return matches(s, ops, {}, isDataRange);
+    case K::DataComplementOf:
+        return matches(s, ops, {isDataRange});
+    case K::DataOneOf:
+        return matches(s, ops, {}, isLiteral);
+    case K::DatatypeRestriction:
+        return matches(
+            s, ops,
+            {[](const TermStore& st, TermId t) { return st.kind(t) == TermKind::Datatype; }},
+            [](const TermStore& st, TermId t) { return st.kind(t) == TermKind::FacetRestriction; });
+    case K::FacetRestriction:
+        return matches(s, ops, {isLiteral});
+    case K::ObjectIntersectionOf:
+    case K::ObjectUnionOf:
+        return matches(s, ops, {}, isClassExpression);
+    case K::ObjectComplementOf:
+        return matches(s, ops, {isClassExpression});
+    case K::ObjectOneOf:
+        return matches(s, ops, {}, isIndividual);
+    case K::ObjectSomeValuesFrom:
+    case K::ObjectAllValuesFrom:
+    case K::ObjectMinCardinality:
+    case K::ObjectMaxCardinality:
+    case K::ObjectExactCardinality:
+    case K::ObjectPropertyDomain:
+    case K::ObjectPropertyRange:
+        return matches(s, ops, {isObjectPropertyExpression, isClassExpression});
+    case K::ObjectHasValue:
+        return matches(s, ops, {isObjectPropertyExpression, isIndividual});
+    case K::ObjectHasSelf:
+    case K::FunctionalObjectProperty:
+    case K::InverseFunctionalObjectProperty:
+    case K::ReflexiveObjectProperty:
+    case K::IrreflexiveObjectProperty:
+    case K::SymmetricObjectProperty:
+    case K::AsymmetricObjectProperty:
+    case K::TransitiveObjectProperty:
+        return matches(s, ops, {isObjectPropertyExpression});
+    case K::DataSomeValuesFrom:
+    case K::DataAllValuesFrom:
+        return ops.size() >= 2 && isDataRange(s, ops.back()) &&
+               matches(s, ops.first(ops.size() - 1), {}, isDataProperty);
+    case K::DataHasValue:
+        return matches(s, ops, {isDataProperty, isLiteral});
+    case K::DataMinCardinality:
+    case K::DataMaxCardinality:
+    case K::DataExactCardinality:
+    case K::DataPropertyRange:
+        return matches(s, ops, {isDataProperty, isDataRange});
+    case K::Annotation:
+        return matches(s, ops, {isAnnotationProperty, isAnnotationValue});
+    case K::Declaration:
+        return ops.size() == 1 && isEntityKind(s.kind(ops[0]));
+    case K::SubClassOf:
+        return matches(s, ops, {isClassExpression, isClassExpression});
+    case K::EquivalentClasses:
+    case K::DisjointClasses:
+        return matches(s, ops, {}, isClassExpression);
+    case K::DisjointUnion:
+        return matches(
+            s, ops, {[](const TermStore& st, TermId t) { return st.kind(t) == TermKind::Class; }},
+            isClassExpression);
+    case K::SubObjectPropertyOf:
+        return ops.size() == 2 && isObjectPropertyExpression(s, ops[1]) &&
+               (isObjectPropertyExpression(s, ops[0]) ||
+                s.kind(ops[0]) == TermKind::ObjectPropertyChain);
+    case K::EquivalentObjectProperties:
+    case K::DisjointObjectProperties:
+        return matches(s, ops, {}, isObjectPropertyExpression);
+    case K::InverseObjectProperties:
+        return matches(s, ops, {isObjectPropertyExpression, isObjectPropertyExpression});
+    case K::SubDataPropertyOf:
+        return matches(s, ops, {isDataProperty, isDataProperty});
+    case K::EquivalentDataProperties:
+    case K::DisjointDataProperties:
+        return matches(s, ops, {}, isDataProperty);
+    case K::DataPropertyDomain:
+        return matches(s, ops, {isDataProperty, isClassExpression});
+    case K::FunctionalDataProperty:
+        return matches(s, ops, {isDataProperty});
+    case K::DatatypeDefinition:
+        return matches(
+            s, ops,
+            {[](const TermStore& st, TermId t) { return st.kind(t) == TermKind::Datatype; },
+             isDataRange});
+    case K::HasKey:
+        return ops.size() == 3 && isClassExpression(s, ops[0]) &&
+               s.kind(ops[1]) == TermKind::PropertySet && s.kind(ops[2]) == TermKind::PropertySet;
+    case K::SameIndividual:
+    case K::DifferentIndividuals:
+        return matches(s, ops, {}, isIndividual);
+    case K::ClassAssertion:
+        return matches(s, ops, {isClassExpression, isIndividual});
+    case K::ObjectPropertyAssertion:
+    case K::NegativeObjectPropertyAssertion:
+        return matches(s, ops, {isObjectPropertyExpression, isIndividual, isIndividual});
+    case K::DataPropertyAssertion:
+    case K::NegativeDataPropertyAssertion:
+        return matches(s, ops, {isDataProperty, isIndividual, isLiteral});
+    case K::AnnotationAssertion:
+        return matches(s, ops, {isAnnotationProperty, isAnnotationSubject, isAnnotationValue});
+    case K::SubAnnotationPropertyOf:
+        return matches(s, ops, {isAnnotationProperty, isAnnotationProperty});
+    case K::AnnotationPropertyDomain:
+    case K::AnnotationPropertyRange:
+        return matches(s, ops, {isAnnotationProperty, [](const TermStore& st, TermId t) {
+                                    return st.kind(t) == TermKind::IRI;
+                                }});
+    default:
+        return false;
+    }
+}
+
+// ---- The reader --------------------------------------------------------------------------
+
+struct ReaderDeleter {
+    void operator()(xmlTextReader* r) const { xmlFreeTextReader(r); }
+};
+
+int readFromSource(void* context, char* buffer, int length) {
+    auto* source = static_cast<DocumentSource*>(context);
+    std::size_t n = source->read(buffer, static_cast<std::size_t>(length));
+    return source->error() ? -1 : static_cast<int>(n);
+}
+
+int closeSource(void*) {
+    return 0;
+}
+
+// One open element.
+struct Frame {
+    ElementRole role;
+    TermKind kind;
+    std::uint32_t operandStart; // its children's terms start here in `operands_`
+    std::uint64_t value = 0;    // cardinality, or facet IRI index
+    bool broken = false;        // a child was unknown or malformed: drop this structure
+    std::size_t line = 0;
+    TermId leaf = kNoTerm; // an entity or anonymous individual, known at the start tag
+};
+
+class OwlXmlReader {
+public:
+    OwlXmlReader(DocumentSource& source, OWLOntology& ontology, std::vector<std::string>& warnings)
+        : source_(source), ontology_(ontology), terms_(ontology.mutableTerms()),
+          warnings_(warnings), documentNumber_(ontology.manager().nextDocumentNumber()) {}
+
+    std::optional<LoadError> run() {
+        std::string base = baseUri();
+        reader_.reset(
+            xmlReaderForIO(readFromSource, closeSource, &source_, base.c_str(), nullptr,
+                           XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOCDATA | XML_PARSE_HUGE));
+        if (!reader_) return LoadError{source_.name(), 0, 0, "cannot start the XML parser"};
+        xmlTextReaderSetStructuredErrorHandler(reader_.get(), onXmlError, this);
+        int status;
+        while ((status = xmlTextReaderRead(reader_.get())) == 1) {
+            if (error_) break;
+            switch (xmlTextReaderNodeType(reader_.get())) {
+            case XML_READER_TYPE_ELEMENT: {
+                bool empty = xmlTextReaderIsEmptyElement(reader_.get()) == 1;
+                if (startElement(empty) && empty) endElement();
+                break;
+            }
+            case XML_READER_TYPE_END_ELEMENT:
+                if (skipDepth_ > 0) {
+                    --skipDepth_;
+                } else {
+                    endElement();
+                }
+                break;
+            case XML_READER_TYPE_TEXT:
+            case XML_READER_TYPE_CDATA:
+            case XML_READER_TYPE_WHITESPACE:
+            case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
+                if (collectingText_) text_.append(text(xmlTextReaderConstValue(reader_.get())));
+                break;
+            default:
+                break;
+            }
+            if (error_) break;
+        }
+        if (source_.error()) return source_.error();
+        if (error_) return error_;
+        if (status < 0) return positioned("malformed XML");
+        if (!sawOntology_) return LoadError{source_.name(), 0, 0, "no OWL/XML Ontology element"};
+        if (warningCount_ > kMaxReaderWarnings)
+            warnings_.push_back(source_.name() + ": " +
+                                std::to_string(warningCount_ - kMaxReaderWarnings) +
+                                " more skipped elements");
+        return std::nullopt;
+    }
+
+private:
+    static void onXmlError(void* context, xmlError* error) {
+        auto* self = static_cast<OwlXmlReader*>(context);
+        if (error == nullptr || error->level < XML_ERR_ERROR) return;
+        if (self->error_) return;
+        std::string message = error->message != nullptr ? error->message : "XML error";
+        while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+            message.pop_back();
+        self->error_ = LoadError{
+            self->source_.name(), error->line > 0 ? static_cast<std::size_t>(error->line) : 0,
+            error->int2 > 0 ? static_cast<std::size_t>(error->int2) : 0, std::move(message)};
+    }
+
+    std::string baseUri() const {
+        if (source_.path().empty()) return "file:///" + source_.name();
+        std::error_code ec;
+        auto absolute = std::filesystem::absolute(source_.path(), ec);
+        std::string path = (ec ? source_.path() : absolute).generic_string();
+        xmlChar* escaped = xmlURIEscapeStr(reinterpret_cast<const xmlChar*>(path.c_str()),
+                                           reinterpret_cast<const xmlChar*>("/"));
+        std::string result = "file://" + std::string(text(escaped));
+        xmlFree(escaped);
+        return result;
+    }
+
+    LoadError positioned(std::string message) const {
+        int line = xmlTextReaderGetParserLineNumber(reader_.get());
+        int column = xmlTextReaderGetParserColumnNumber(reader_.get());
+        return LoadError{source_.name(), line > 0 ? static_cast<std::size_t>(line) : 0,
+                         column > 0 ? static_cast<std::size_t>(column) : 0, std::move(message)};
+    }
+
+    void warn(std::string message) {
+        if (warningCount_++ < kMaxReaderWarnings)
+            warnings_.push_back(positioned(std::move(message)).toString());
+    }
+
+    // Resolves an IRI attribute or text against the element's base (xml:base or the file).
+    OWLIRI resolve(std::string_view iri) {
+        if (hasScheme(iri)) return OWLIRI::create(iri);
+        std::string relative(iri);
+        xmlChar* built = xmlBuildURI(reinterpret_cast<const xmlChar*>(relative.c_str()),
+                                     xmlTextReaderConstBaseUri(reader_.get()));
+        if (built == nullptr) return OWLIRI::create(iri);
+        OWLIRI result = OWLIRI::create(text(built));
+        xmlFree(built);
+        return result;
+    }
+
+    std::optional<OWLIRI> expand(std::string_view abbreviated) {
+        std::size_t colon = abbreviated.find(':');
+        if (colon == std::string_view::npos) return std::nullopt;
+        auto it = prefixes_.find(std::string(abbreviated.substr(0, colon)));
+        if (it == prefixes_.end()) return std::nullopt;
+        return OWLIRI::create(it->second + std::string(abbreviated.substr(colon + 1)));
+    }
+
+    struct Attributes {
+        std::string_view iri, abbreviatedIri, datatypeIri, cardinality, facet, nodeId, name,
+            ontologyIri, versionIri, language;
+        bool hasIri = false, hasAbbreviatedIri = false;
+    };
+
+    // The attribute values stay valid until the reader moves on.
+    Attributes readAttributes() {
+        Attributes a;
+        xmlTextReader* r = reader_.get();
+        if (xmlTextReaderMoveToFirstAttribute(r) != 1) return a;
+        do {
+            std::string_view local = text(xmlTextReaderConstLocalName(r));
+            std::string_view value = text(xmlTextReaderConstValue(r));
+            std::string_view ns = text(xmlTextReaderConstNamespaceUri(r));
+            if (ns == kXmlNamespace) {
+                if (local == "lang") a.language = value;
+                continue;
+            }
+            if (!ns.empty()) continue;
+            if (local == "IRI") {
+                a.iri = value;
+                a.hasIri = true;
+            } else if (local == "abbreviatedIRI") {
+                a.abbreviatedIri = value;
+                a.hasAbbreviatedIri = true;
+            } else if (local == "datatypeIRI") {
+                a.datatypeIri = value;
+            } else if (local == "cardinality") {
+                a.cardinality = value;
+            } else if (local == "facet") {
+                a.facet = value;
+            } else if (local == "nodeID") {
+                a.nodeId = value;
+            } else if (local == "name") {
+                a.name = value;
+            } else if (local == "ontologyIRI") {
+                a.ontologyIri = value;
+            } else if (local == "versionIRI") {
+                a.versionIri = value;
+            }
+        } while (xmlTextReaderMoveToNextAttribute(r) == 1);
+        xmlTextReaderMoveToElement(r);
+        return a;
+    }
+
+    void markParentBroken() {
+        if (!frames_.empty()) frames_.back().broken = true;
+    }
+
+    // Opens a frame for the element; false when the element is skipped.
+    bool startElement(bool empty) {
+        if (skipDepth_ > 0) {
+            if (!empty) ++skipDepth_;
+            return false;
+        }
+        std::string_view ns = text(xmlTextReaderConstNamespaceUri(reader_.get()));
+        std::string_view local = text(xmlTextReaderConstLocalName(reader_.get()));
+        const auto& table = elementTable();
+        auto it = ns == kOwlNamespace ? table.find(local) : table.end();
+        if (it == table.end() || (frames_.empty() && it->second.role != ElementRole::Ontology) ||
+            (!frames_.empty() && it->second.role == ElementRole::Ontology)) {
+            if (frames_.empty()) {
+                error_ = positioned("the root element is not an OWL/XML Ontology");
+                return false;
+            }
+            // Rules and other extensions: skipped. Inside an axiom they break it.
+            if (frames_.back().role != ElementRole::Ontology) markParentBroken();
+            warn("unsupported element " + std::string(local) + " skipped");
+            if (!empty) skipDepth_ = 1;
+            return false;
+        }
+        const ElementInfo info = it->second;
+        Frame frame{info.role, info.kind, static_cast<std::uint32_t>(operands_.size())};
+        Attributes a = readAttributes();
+        switch (info.role) {
+        case ElementRole::Ontology:
+            sawOntology_ = true;
+            if (!a.ontologyIri.empty()) ontology_.setOntologyIRI(resolve(a.ontologyIri));
+            if (!a.versionIri.empty()) ontology_.setVersionIRI(resolve(a.versionIri));
+            break;
+        case ElementRole::Prefix:
+            prefixes_[std::string(a.name)] = std::string(a.iri);
+            break;
+        case ElementRole::Entity: {
+            std::optional<OWLIRI> iri;
+            if (a.hasIri) {
+                iri = resolve(a.iri);
+            } else if (a.hasAbbreviatedIri) {
+                iri = expand(a.abbreviatedIri);
+            }
+            if (!iri) {
+                warn("entity without a usable IRI");
+                frame.broken = true;
+            } else {
+                frame.leaf = terms_.entity(info.kind, *iri);
+            }
+            break;
+        }
+        case ElementRole::AnonymousIndividual:
+            label_.assign("_:");
+            label_ += std::to_string(documentNumber_);
+            label_ += '-';
+            label_ += a.nodeId;
+            frame.leaf = terms_.anonymousIndividual(label_);
+            break;
+        case ElementRole::Literal:
+            datatype_.assign(a.datatypeIri);
+            language_.assign(a.language);
+            [[fallthrough]];
+        case ElementRole::FullIri:
+        case ElementRole::AbbreviatedIri:
+        case ElementRole::Import:
+            text_.clear();
+            collectingText_ = true;
+            break;
+        case ElementRole::Structure:
+            if (isCardinalityKind(info.kind)) {
+                std::uint64_t n = 0;
+                bool ok = !a.cardinality.empty() && a.cardinality.size() <= 19;
+                for (char c : a.cardinality) {
+                    if (c < '0' || c > '9') ok = false;
+                    n = n * 10 + static_cast<std::uint64_t>(c - '0');
+                }
+                if (!ok) {
+                    warn("cardinality that is not a non-negative integer");
+                    frame.broken = true;
+                }
+                frame.value = n;
+            } else if (info.kind == TermKind::FacetRestriction) {
+                frame.value = resolve(a.facet).index();
+            }
+            break;
+        case ElementRole::Unknown:
+            break;
+        }
+        frame.line = static_cast<std::size_t>(xmlTextReaderGetParserLineNumber(reader_.get()));
+        frames_.push_back(frame);
+        return true;
+    }
+
+    void endElement() {
+        if (frames_.empty()) return;
+        Frame frame = frames_.back();
+        frames_.pop_back();
+        TermId result = kNoTerm;
+        switch (frame.role) {
+        case ElementRole::Ontology:
+        case ElementRole::Prefix:
+            return;
+        case ElementRole::Import:
+            collectingText_ = false;
+            ontology_.addImportsDeclaration(resolve(trimmed(text_)));
+            return;
+        case ElementRole::Entity:
+        case ElementRole::AnonymousIndividual:
+            result = frame.leaf;
+            break;
+        case ElementRole::Literal:
+            result = literal();
+            break;
+        case ElementRole::FullIri:
+            collectingText_ = false;
+            result = terms_.iri(resolve(trimmed(text_)));
+            break;
+        case ElementRole::AbbreviatedIri: {
+            collectingText_ = false;
+            std::optional<OWLIRI> iri = expand(trimmed(text_));
+            if (iri) {
+                result = terms_.iri(*iri);
+            } else {
+                warn("abbreviated IRI with an undeclared prefix");
+            }
+            break;
+        }
+        case ElementRole::Structure:
+            if (!frame.broken) result = buildStructure(frame);
+            break;
+        case ElementRole::Unknown:
+            break;
+        }
+        if (frame.broken) result = kNoTerm;
+        operands_.resize(frame.operandStart);
+        if (frames_.empty()) return;
+        Frame& parent = frames_.back();
+        if (parent.role != ElementRole::Ontology) {
+            if (result == kNoTerm) {
+                parent.broken = true;
+            } else {
+                operands_.push_back(result);
+            }
+            return;
+        }
+        if (result == kNoTerm) {
+            if (frame.role == ElementRole::Structure)
+                warn("malformed " + std::string(termKindName(frame.kind)) + " on line " +
+                     std::to_string(frame.line) + " dropped");
+            return;
+        }
+        if (isAxiomKind(frame.kind)) {
+            ontology_.addAxiom(result);
+        } else if (frame.kind == TermKind::Annotation) {
+            ontology_.addOntologyAnnotation(result);
+        } else {
+            warn(std::string(termKindName(frame.kind)) + " outside an axiom skipped");
+        }
+    }
+
+    static std::string_view trimmed(std::string_view s) {
+        while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+            s.remove_prefix(1);
+        while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+            s.remove_suffix(1);
+        return s;
+    }
+
+    TermId literal() {
+        collectingText_ = false;
+        std::string_view lexical = text_;
+        std::string_view language = language_;
+        OWLIRI datatype = OWLIRI::create(vocabulary::kXsdString);
+        if (!language.empty()) {
+            datatype = OWLIRI::create(vocabulary::kRdfLangString);
+        } else if (!datatype_.empty()) {
+            OWLIRI given = resolve(datatype_);
+            if (given.string() == vocabulary::kRdfPlainLiteral) {
+                // "text@lang": a plain literal with its language folded into the text.
+                std::size_t at = lexical.rfind('@');
+                if (at != std::string_view::npos) {
+                    language = lexical.substr(at + 1);
+                    lexical = lexical.substr(0, at);
+                    if (!language.empty()) datatype = OWLIRI::create(vocabulary::kRdfLangString);
+                }
+            } else {
+                datatype = given;
+            }
+        }
+        return terms_.literal(lexical, datatype, language);
+    }
+
+    TermId buildStructure(const Frame& frame) {
+        std::span<const TermId> children(operands_.data() + frame.operandStart,
+                                         operands_.size() - frame.operandStart);
+        // Annotations come first in OWL/XML and last in the term store.
+        arguments_.clear();
+        annotations_.clear();
+        for (TermId child : children) {
+            (terms_.kind(child) == TermKind::Annotation ? annotations_ : arguments_)
+                .push_back(child);
+        }
+        TermKind kind = frame.kind;
+        if (kind == TermKind::Annotation) {
+            // Nested annotations were split off above; property and value remain.
+        } else if (!isAxiomKind(kind) && !annotations_.empty()) {
+            return kNoTerm;
+        }
+        if (isCardinalityKind(kind) && arguments_.size() == 1) {
+            bool object =
+                kind >= TermKind::ObjectMinCardinality && kind <= TermKind::ObjectExactCardinality;
+            arguments_.push_back(object ? TermStore::kThingClass
+                                        : terms_.entity(TermKind::Datatype,
+                                                        OWLIRI::create(vocabulary::kRdfsLiteral)));
+        }
+        if (kind == TermKind::HasKey) {
+            if (arguments_.empty()) return kNoTerm;
+            std::vector<TermId> objectProperties;
+            std::vector<TermId> dataProperties;
+            for (std::size_t i = 1; i < arguments_.size(); ++i) {
+                TermId p = arguments_[i];
+                if (isObjectPropertyExpression(terms_, p)) {
+                    objectProperties.push_back(p);
+                } else if (isDataProperty(terms_, p)) {
+                    dataProperties.push_back(p);
+                } else {
+                    return kNoTerm;
+                }
+            }
+            arguments_.resize(1);
+            arguments_.push_back(terms_.make(TermKind::PropertySet, objectProperties));
+            arguments_.push_back(terms_.make(TermKind::PropertySet, dataProperties));
+        }
+        if (!isWellFormed(terms_, kind, arguments_)) return kNoTerm;
+        std::size_t annotationCount = annotations_.size();
+        arguments_.insert(arguments_.end(), annotations_.begin(), annotations_.end());
+        return terms_.make(kind, arguments_, frame.value,
+                           static_cast<std::uint32_t>(annotationCount));
+    }
+
+    DocumentSource& source_;
+    OWLOntology& ontology_;
+    TermStore& terms_;
+    std::vector<std::string>& warnings_;
+    std::uint64_t documentNumber_;
+    std::unique_ptr<xmlTextReader, ReaderDeleter> reader_;
+    std::optional<LoadError> error_;
+    std::vector<Frame> frames_;
+    std::vector<TermId> operands_;
+    std::vector<TermId> arguments_;
+    std::vector<TermId> annotations_;
+    std::unordered_map<std::string, std::string> prefixes_;
+    std::string text_;
+    std::string datatype_;
+    std::string language_;
+    std::string label_;
+    bool collectingText_ = false;
+    bool sawOntology_ = false;
+    std::size_t skipDepth_ = 0;
+    std::size_t warningCount_ = 0;
+};
+
+} // namespace
+
+std::optional<LoadError> readOwlXmlDocument(DocumentSource& source, OWLOntology& ontology,
+                                            std::vector<std::string>& warnings) {
+    return OwlXmlReader(source, ontology, warnings).run();
+}
+
+} // namespace dozuv

@@ -1,0 +1,155 @@
+#include "RaptorTripleReader.h"
+
+#include <raptor2.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+namespace dozuv {
+namespace {
+
+constexpr std::size_t kChunkSize = 1 << 16;
+constexpr std::size_t kMaxParserWarnings = 100;
+
+struct WorldDeleter {
+    void operator()(raptor_world* w) const { raptor_free_world(w); }
+};
+struct ParserDeleter {
+    void operator()(raptor_parser* p) const { raptor_free_parser(p); }
+};
+struct UriDeleter {
+    void operator()(raptor_uri* u) const { raptor_free_uri(u); }
+};
+
+/// What the callbacks share: the graph being filled and the first error.
+struct ParseState {
+    RdfGraph& graph;
+    std::vector<std::string>& warnings;
+    const std::string& name;
+    raptor_parser* parser = nullptr;
+    std::optional<LoadError> error;
+    std::size_t warningCount = 0;
+};
+
+std::string_view uriText(raptor_uri* uri) {
+    std::size_t length = 0;
+    const unsigned char* text = raptor_uri_as_counted_string(uri, &length);
+    return {reinterpret_cast<const char*>(text), length};
+}
+
+RdfNodeId nodeOf(RdfGraph& graph, const raptor_term* term) {
+    switch (term->type) {
+    case RAPTOR_TERM_TYPE_URI:
+        return graph.iriNode(uriText(term->value.uri));
+    case RAPTOR_TERM_TYPE_BLANK:
+        return graph.blankNode({reinterpret_cast<const char*>(term->value.blank.string),
+                                term->value.blank.string_len});
+    case RAPTOR_TERM_TYPE_LITERAL: {
+        const raptor_term_literal_value& l = term->value.literal;
+        std::string_view datatype =
+            l.datatype != nullptr ? uriText(l.datatype) : std::string_view{};
+        std::string_view language =
+            l.language != nullptr
+                ? std::string_view(reinterpret_cast<const char*>(l.language), l.language_len)
+                : std::string_view{};
+        return graph.literalNode({reinterpret_cast<const char*>(l.string), l.string_len}, datatype,
+                                 language);
+    }
+    default:
+        return kNoRdfNode;
+    }
+}
+
+void onStatement(void* userData, raptor_statement* statement) {
+    auto& state = *static_cast<ParseState*>(userData);
+    RdfNodeId s = nodeOf(state.graph, statement->subject);
+    RdfNodeId p = nodeOf(state.graph, statement->predicate);
+    RdfNodeId o = nodeOf(state.graph, statement->object);
+    if (s != kNoRdfNode && p != kNoRdfNode && o != kNoRdfNode) state.graph.addTriple(s, p, o);
+}
+
+void onLog(void* userData, raptor_log_message* message) {
+    auto& state = *static_cast<ParseState*>(userData);
+    std::size_t line = 0;
+    std::size_t column = 0;
+    if (message->locator != nullptr) {
+        if (message->locator->line > 0) line = static_cast<std::size_t>(message->locator->line);
+        if (message->locator->column > 0)
+            column = static_cast<std::size_t>(message->locator->column);
+    }
+    std::string text = message->text != nullptr ? message->text : "unknown problem";
+    if (message->level >= RAPTOR_LOG_LEVEL_ERROR) {
+        if (!state.error) state.error = LoadError{state.name, line, column, std::move(text)};
+        if (state.parser != nullptr) raptor_parser_parse_abort(state.parser);
+    } else if (message->level == RAPTOR_LOG_LEVEL_WARN) {
+        if (state.warningCount++ < kMaxParserWarnings)
+            state.warnings.push_back(
+                LoadError{state.name, line, column, std::move(text)}.toString());
+    }
+}
+
+const char* parserName(OntologySyntax syntax) {
+    switch (syntax) {
+    case OntologySyntax::RDFXML:
+        return "rdfxml";
+    case OntologySyntax::NTriples:
+        return "ntriples";
+    default:
+        return "turtle";
+    }
+}
+
+std::string baseIriOf(const DocumentSource& source) {
+    std::error_code ec;
+    std::filesystem::path path =
+        source.path().empty() ? std::filesystem::path(source.name()) : source.path();
+    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    if (ec) absolute = path;
+    unsigned char* text = raptor_uri_filename_to_uri_string(absolute.c_str());
+    if (text == nullptr) return "file:///" + source.name();
+    std::string result(reinterpret_cast<const char*>(text));
+    raptor_free_memory(text);
+    return result;
+}
+
+} // namespace
+
+std::optional<LoadError> readRdfTriples(DocumentSource& source, OntologySyntax syntax,
+                                        RdfGraph& graph, std::vector<std::string>& warnings) {
+    std::unique_ptr<raptor_world, WorldDeleter> world(raptor_new_world());
+    if (!world || raptor_world_open(world.get()) != 0)
+        return LoadError{source.name(), 0, 0, "cannot start the RDF parser"};
+    ParseState state{graph, warnings, source.name(), nullptr, std::nullopt, 0};
+    raptor_world_set_log_handler(world.get(), &state, onLog);
+    std::unique_ptr<raptor_parser, ParserDeleter> parser(
+        raptor_new_parser(world.get(), parserName(syntax)));
+    if (!parser) return LoadError{source.name(), 0, 0, "cannot start the RDF parser"};
+    state.parser = parser.get();
+    raptor_parser_set_option(parser.get(), RAPTOR_OPTION_NO_NET, nullptr, 1);
+    raptor_parser_set_statement_handler(parser.get(), &state, onStatement);
+    std::string base = baseIriOf(source);
+    std::unique_ptr<raptor_uri, UriDeleter> baseUri(
+        raptor_new_uri(world.get(), reinterpret_cast<const unsigned char*>(base.c_str())));
+    if (!baseUri || raptor_parser_parse_start(parser.get(), baseUri.get()) != 0)
+        return state.error ? state.error
+                           : LoadError{source.name(), 0, 0, "cannot start the RDF parser"};
+    auto buffer = std::make_unique<unsigned char[]>(kChunkSize);
+    for (;;) {
+        std::size_t n = source.read(reinterpret_cast<char*>(buffer.get()), kChunkSize);
+        if (source.error()) return source.error();
+        bool end = n == 0;
+        int status = raptor_parser_parse_chunk(parser.get(), buffer.get(), n, end ? 1 : 0);
+        if (state.error) return state.error;
+        if (status != 0) return LoadError{source.name(), 0, 0, "the RDF parser stopped"};
+        if (end) break;
+    }
+    if (state.warningCount > kMaxParserWarnings)
+        warnings.push_back(source.name() + ": " +
+                           std::to_string(state.warningCount - kMaxParserWarnings) +
+                           " more parser warnings");
+    return std::nullopt;
+}
+
+} // namespace dozuv

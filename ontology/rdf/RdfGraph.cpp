@@ -1,0 +1,61 @@
+#include "RdfGraph.h"
+
+namespace dozuv {
+
+RdfNodeId RdfGraph::addNode(RdfNodeKind kind, std::uint32_t value, RdfTerm term) {
+    auto id = static_cast<RdfNodeId>(kinds_.size());
+    kinds_.push_back(kind);
+    values_.push_back(value);
+    termsByNode_.push_back(term);
+    return id;
+}
+
+RdfNodeId RdfGraph::iriNode(std::string_view text) {
+    if (auto it = iriNodes_.find(text); it != iriNodes_.end()) return it->second;
+    OWLIRI iri = OWLIRI::create(text);
+    RdfNodeId id = addNode(RdfNodeKind::Iri, iri.index(), rdfTermOf(text));
+    iriNodes_.emplace(iri.string(), id);
+    return id;
+}
+
+RdfNodeId RdfGraph::blankNode(std::string_view label) {
+    auto [it, inserted] = blankNodes_.try_emplace(std::string(label), 0);
+    if (!inserted) return it->second;
+    it->second =
+        addNode(RdfNodeKind::Blank, static_cast<std::uint32_t>(blankLabels_.size()), RdfTerm::None);
+    blankLabels_.push_back(it->first);
+    return it->second;
+}
+
+RdfNodeId RdfGraph::literalNode(std::string_view lexicalForm, std::string_view datatype,
+                                std::string_view language) {
+    OWLIRI type = xsdString_;
+    if (!language.empty()) {
+        type = rdfLangString_;
+    } else if (!datatype.empty()) {
+        // Documents use few datatypes, mostly one after the other: skip the intern table then.
+        if (datatype != datatypeText_) {
+            datatypeText_.assign(datatype);
+            lastDatatype_ = OWLIRI::create(datatype);
+        }
+        type = lastDatatype_;
+    }
+    TermId literal = terms_.literal(lexicalForm, type, language);
+    auto [it, inserted] = literalNodes_.try_emplace(literal, 0);
+    if (inserted) it->second = addNode(RdfNodeKind::Literal, literal, RdfTerm::None);
+    return it->second;
+}
+
+void RdfGraph::buildIndex() {
+    subjectOffsets_.assign(kinds_.size() + 1, 0);
+    for (const RdfTriple& t : triples_)
+        ++subjectOffsets_[t.subject + 1];
+    for (std::size_t i = 1; i < subjectOffsets_.size(); ++i)
+        subjectOffsets_[i] += subjectOffsets_[i - 1];
+    bySubject_.resize(triples_.size());
+    std::vector<std::uint32_t> fill(subjectOffsets_.begin(), subjectOffsets_.end() - 1);
+    for (std::uint32_t i = 0; i < triples_.size(); ++i)
+        bySubject_[fill[triples_[i].subject]++] = i;
+}
+
+} // namespace dozuv

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "ontology/OWLIRI.h"
+#include "ontology/TermStore.h"
+#include "ontology/rdf/RdfVocabulary.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace dozuv {
+
+/// Dense index of a node (IRI, blank node or literal) of one RdfGraph.
+using RdfNodeId = std::uint32_t;
+constexpr RdfNodeId kNoRdfNode = UINT32_MAX;
+
+enum class RdfNodeKind : std::uint8_t {
+    Iri,
+    Blank,
+    Literal,
+};
+
+/// One statement, by node ids.
+struct RdfTriple {
+    RdfNodeId subject;
+    RdfNodeId predicate;
+    RdfNodeId object;
+};
+
+/// The triples of one RDF document, in the order they were read, over interned nodes: each
+/// distinct IRI, blank node label and literal is one node. Literals are stored in the term
+/// store straight away. After `buildIndex()` the triples of each subject can be listed.
+class RdfGraph {
+public:
+    explicit RdfGraph(TermStore& terms) : terms_(terms) {}
+
+    RdfNodeId iriNode(std::string_view iri);
+    RdfNodeId blankNode(std::string_view label);
+    /// A literal; an empty `datatype` means xsd:string, or rdf:langString with a `language`.
+    RdfNodeId literalNode(std::string_view lexicalForm, std::string_view datatype,
+                          std::string_view language);
+    void addTriple(RdfNodeId subject, RdfNodeId predicate, RdfNodeId object) {
+        triples_.push_back({subject, predicate, object});
+    }
+    /// Indexes the triples by subject. Called once, after the last triple.
+    void buildIndex();
+
+    std::size_t nodeCount() const { return kinds_.size(); }
+    std::span<const RdfTriple> triples() const { return triples_; }
+    const RdfTriple& triple(std::uint32_t index) const { return triples_[index]; }
+    /// Indexes (into `triples()`) of the triples whose subject is `node`, in document order.
+    std::span<const std::uint32_t> triplesWithSubject(RdfNodeId node) const {
+        return {bySubject_.data() + subjectOffsets_[node],
+                subjectOffsets_[node + 1] - subjectOffsets_[node]};
+    }
+
+    RdfNodeKind kind(RdfNodeId node) const { return kinds_[node]; }
+    bool isIri(RdfNodeId node) const { return kinds_[node] == RdfNodeKind::Iri; }
+    bool isBlank(RdfNodeId node) const { return kinds_[node] == RdfNodeKind::Blank; }
+    bool isLiteral(RdfNodeId node) const { return kinds_[node] == RdfNodeKind::Literal; }
+    /// The IRI of an IRI node.
+    OWLIRI iri(RdfNodeId node) const { return OWLIRI::fromId(values_[node]); }
+    /// The reserved-vocabulary meaning of an IRI node (RdfTerm::None for others).
+    RdfTerm term(RdfNodeId node) const { return termsByNode_[node]; }
+    /// The term-store literal of a literal node.
+    TermId literal(RdfNodeId node) const { return values_[node]; }
+    /// The label of a blank node, as written in the document (or as the parser made it up).
+    std::string_view blankLabel(RdfNodeId node) const { return blankLabels_[values_[node]]; }
+
+private:
+    RdfNodeId addNode(RdfNodeKind kind, std::uint32_t value, RdfTerm term);
+
+    TermStore& terms_;
+    std::vector<RdfNodeKind> kinds_;
+    std::vector<std::uint32_t> values_;
+    std::vector<RdfTerm> termsByNode_;
+    std::vector<RdfTriple> triples_;
+    std::unordered_map<std::string_view, RdfNodeId> iriNodes_; // keys live in the IRI table
+    std::unordered_map<std::string, RdfNodeId> blankNodes_;
+    std::vector<std::string_view> blankLabels_; // views of blankNodes_'s keys
+    std::unordered_map<TermId, RdfNodeId> literalNodes_;
+    OWLIRI xsdString_ = OWLIRI::create(vocabulary::kXsdString);
+    OWLIRI rdfLangString_ = OWLIRI::create(vocabulary::kRdfLangString);
+    std::string datatypeText_;
+    OWLIRI lastDatatype_ = xsdString_;
+    std::vector<std::uint32_t> subjectOffsets_;
+    std::vector<std::uint32_t> bySubject_;
+};
+
+} // namespace dozuv
