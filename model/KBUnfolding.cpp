@@ -23,8 +23,24 @@ bool holdsConcept(const std::vector<AtomicConcept>& list, IriId iriId) {
                        [&](const AtomicConcept& c) { return c.iriId() == iriId; });
 }
 
+// Long chains of told superclasses give long unfolded descriptions; past a few dozen concepts
+// the duplicate test uses an index instead of a scan.
+void appendUniqueConcepts(std::vector<AtomicConcept>& into, const std::vector<AtomicConcept>& from) {
+    if (into.size() * from.size() <= 1024) {
+        appendUnique(into, from);
+        return;
+    }
+    IdIndex present;
+    for (const AtomicConcept& c : into) present.assign(c.iriId(), 0);
+    for (const AtomicConcept& c : from) {
+        if (present.find(c.iriId()) != IdIndex::kAbsent) continue;
+        present.assign(c.iriId(), 0);
+        into.push_back(c);
+    }
+}
+
 void mergeUnfolded(SemanticDescription& into, const SemanticDescription& x) {
-    appendUnique(into.atomicConcepts, x.atomicConcepts);
+    appendUniqueConcepts(into.atomicConcepts, x.atomicConcepts);
     appendUnique(into.negatedConcepts, x.negatedConcepts);
     appendUnique(into.greaterThanRoles, x.greaterThanRoles);
     appendUnique(into.lessThanRoles, x.lessThanRoles);
