@@ -82,10 +82,8 @@ TEST(Contraction, GivingUpAConceptGivesUpWhatImpliesIt) {
         "SubClassOf(:B :A)",
         {{"ObjectIntersectionOf(:A :B)", "ObjectComplementOf(:A)", "Thing", "(A \u2227 B)", 1.0}},
         false);
-    // Unrelated A and B, both negated by the resource: B goes by A's sweep and once more on
-    // its own turn.
-    const char* unrelated = "Declaration(Class(:A)) Declaration(Class(:B))";
-    auto ontology = ontologyWith(std::string(unrelated) +
+    // Both negated by the resource: B goes by A's sweep and once more on its own turn.
+    auto ontology = ontologyWith(std::string("SubClassOf(:B :A)") +
                                  "\nClassAssertion(ObjectIntersectionOf(:A :B) :request)"
                                  "\nClassAssertion(ObjectIntersectionOf(ObjectComplementOf(:A) "
                                  "ObjectComplementOf(:B)) :resource)");
