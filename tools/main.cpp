@@ -1,18 +1,29 @@
+#include "ExitCode.h"
+#include "StatsCommand.h"
 #include "model/Version.h"
-#include "ontology/OWLOntologyManager.h"
+
+#include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <string>
 
+// The `dozuv` program: one subcommand per task, each in a file of its own.
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::cerr << "usage: dozuv stats FILE\n";
-        return 1;
+    using namespace dozuv::tool;
+    CLI::App app{"dozuv: an OWL reasoner for classification and semantic matchmaking", "dozuv"};
+    app.set_version_flag("--version", std::string(dozuv::versionString()));
+    app.require_subcommand(0, 1);
+    app.failure_message(CLI::FailureMessage::help);
+
+    StatsOptions statsOptions;
+    CLI::App& stats = addStatsCommand(app, statsOptions);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return reportCommandLineError(app, error);
     }
-    auto manager = dozuv::OWLOntologyManager::create();
-    auto result = manager->loadOntologyFromDocument(argv[2]);
-    if (!result) {
-        std::cerr << "error: " << result.error->toString() << "\n";
-        return 2;
-    }
-    std::cout << result.ontology->axiomCount() << "\n";
+    if (stats.parsed()) return runStatsCommand(statsOptions);
+    std::cout << app.help();
+    return kExitSuccess;
 }
