@@ -88,7 +88,13 @@ std::unique_ptr<DocumentSource> DocumentSource::fromText(std::string_view text,
     std::unique_ptr<DocumentSource> source(new DocumentSource());
     source->name_ = std::string(name);
     source->memory_ = text;
+    source->wholeText_ = text;
     return source;
+}
+
+std::unique_ptr<DocumentSource> DocumentSource::reopen(std::optional<LoadError>& error) const {
+    if (path_.empty()) return fromText(wholeText_, name_);
+    return openFile(path_, error);
 }
 
 DocumentSource::~DocumentSource() {

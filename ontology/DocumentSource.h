@@ -30,6 +30,10 @@ public:
     /// stands for the document in messages.
     static std::unique_ptr<DocumentSource> fromText(std::string_view text, std::string_view name);
 
+    /// A fresh source over the same document, positioned at its start; null (with `error`
+    /// set) when the file cannot be opened again.
+    std::unique_ptr<DocumentSource> reopen(std::optional<LoadError>& error) const;
+
     ~DocumentSource();
     DocumentSource(const DocumentSource&) = delete;
     DocumentSource& operator=(const DocumentSource&) = delete;
@@ -64,6 +68,7 @@ private:
     DocumentCompression compression_ = DocumentCompression::None;
     std::FILE* file_ = nullptr;
     std::string_view memory_;
+    std::string_view wholeText_; // all of a document held in memory
     std::unique_ptr<Decoder> decoder_;
     std::string peeked_; // decoded bytes handed out by `peek` and not yet by `read`
     std::size_t peekedOffset_ = 0;

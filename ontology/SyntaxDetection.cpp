@@ -1,7 +1,6 @@
 #include "SyntaxDetection.h"
 
 #include <algorithm>
-#include <array>
 
 namespace dozuv {
 namespace {
@@ -187,6 +186,16 @@ bool looksLikeNTriples(std::string_view s) {
            term(rest, true);
 }
 
+// True when the text starts with "<iri>" followed by white space, as a Turtle statement does.
+bool startsWithIriTerm(std::string_view s) {
+    if (startsWith(s, "_:") || startsWith(s, "[")) return true;
+    std::size_t end = s.find('>');
+    if (end == std::string_view::npos || end + 1 >= s.size()) return false;
+    for (std::size_t i = 1; i < end; ++i)
+        if (isSpace(s[i]) || s[i] == '<' || s[i] == '"') return false;
+    return isSpace(s[end + 1]);
+}
+
 bool endsWithAny(std::string_view name, std::initializer_list<std::string_view> suffixes) {
     for (std::string_view suffix : {std::string_view(".gz"), std::string_view(".xz")})
         if (name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix)
@@ -206,16 +215,22 @@ std::optional<OntologySyntax> detectSyntax(std::string_view content, std::string
         return OntologySyntax::FunctionalSyntax;
     std::string_view xmlHead = skipSpace(content);
     if (startsWith(xmlHead, "<")) {
-        if (std::string_view root = skipXmlProlog(xmlHead); !root.empty()) {
-            if (auto element = readRootElement(root)) {
-                if (element->localName == "Ontology" && element->namespaceName == kOwlNamespace)
-                    return OntologySyntax::OWLXML;
-                if (element->localName == "RDF" || element->declaresRdfNamespace)
-                    return OntologySyntax::RDFXML;
-                if (element->localName == "Ontology") return OntologySyntax::OWLXML;
-                return std::nullopt;
-            }
+        // An XML prolog, or a root element with a namespace, settles it; a bare "<name>" may
+        // still be a Turtle IRI.
+        bool prolog = startsWith(xmlHead, "<?") || startsWith(xmlHead, "<!");
+        std::string_view root = skipXmlProlog(xmlHead);
+        std::optional<RootElement> element;
+        if (!root.empty()) element = readRootElement(root);
+        if (element && (prolog || !element->prefix.empty() || !element->namespaceName.empty() ||
+                        element->declaresRdfNamespace)) {
+            if (element->localName == "Ontology" && element->namespaceName == kOwlNamespace)
+                return OntologySyntax::OWLXML;
+            if (element->localName == "RDF" || element->declaresRdfNamespace)
+                return OntologySyntax::RDFXML;
+            if (element->localName == "Ontology") return OntologySyntax::OWLXML;
+            return std::nullopt;
         }
+        if (prolog) return std::nullopt;
     }
     if (startsWith(head, "@prefix") || startsWith(head, "@base") ||
         startsWithKeyword(head, "PREFIX") || startsWithKeyword(head, "BASE"))
@@ -224,7 +239,8 @@ std::optional<OntologySyntax> detectSyntax(std::string_view content, std::string
         if (endsWithAny(fileName, {".ttl", ".turtle"})) return OntologySyntax::Turtle;
         if (endsWithAny(fileName, {".nt"}) || looksLikeNTriples(head))
             return OntologySyntax::NTriples;
-        return OntologySyntax::Turtle;
+        if (startsWithIriTerm(head)) return OntologySyntax::Turtle;
+        return std::nullopt;
     }
     // A statement that starts with a prefixed name (":a :b :c .") is Turtle.
     std::size_t i = 0;

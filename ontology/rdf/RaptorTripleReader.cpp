@@ -1,5 +1,7 @@
 #include "RaptorTripleReader.h"
 
+#include "XmlErrorLocator.h"
+
 #include <raptor2.h>
 
 #include <cstdlib>
@@ -114,6 +116,19 @@ std::string baseIriOf(const DocumentSource& source) {
     return result;
 }
 
+// Raptor passes libxml2's well-formedness errors on without their position: find it.
+LoadError positioned(const DocumentSource& source, OntologySyntax syntax, LoadError error) {
+    if (error.line > 0 || syntax != OntologySyntax::RDFXML) return error;
+    std::optional<LoadError> reopenError;
+    std::unique_ptr<DocumentSource> again = source.reopen(reopenError);
+    if (!again) return error;
+    if (std::optional<LoadError> located = locateXmlError(*again)) {
+        error.line = located->line;
+        error.column = located->column;
+    }
+    return error;
+}
+
 } // namespace
 
 std::optional<LoadError> readRdfTriples(DocumentSource& source, OntologySyntax syntax,
@@ -141,8 +156,9 @@ std::optional<LoadError> readRdfTriples(DocumentSource& source, OntologySyntax s
         if (source.error()) return source.error();
         bool end = n == 0;
         int status = raptor_parser_parse_chunk(parser.get(), buffer.get(), n, end ? 1 : 0);
-        if (state.error) return state.error;
-        if (status != 0) return LoadError{source.name(), 0, 0, "the RDF parser stopped"};
+        if (status != 0 && !state.error)
+            state.error = LoadError{source.name(), 0, 0, "the RDF parser stopped"};
+        if (state.error) return positioned(source, syntax, std::move(*state.error));
         if (end) break;
     }
     if (state.warningCount > kMaxParserWarnings)

@@ -1,5 +1,7 @@
 #include "RdfGraph.h"
 
+#include <algorithm>
+
 namespace dozuv {
 
 RdfNodeId RdfGraph::addNode(RdfNodeKind kind, std::uint32_t value, RdfTerm term) {
@@ -18,13 +20,27 @@ RdfNodeId RdfGraph::iriNode(std::string_view text) {
     return id;
 }
 
+std::string_view RdfGraph::storeLabel(std::string_view label) {
+    constexpr std::size_t kChunk = 1 << 16;
+    if (labelChunks_.empty() || labelChunkUsed_ + label.size() > labelChunkSize_) {
+        labelChunkSize_ = std::max(kChunk, label.size());
+        labelChunks_.push_back(std::make_unique<char[]>(labelChunkSize_));
+        labelChunkUsed_ = 0;
+    }
+    char* out = labelChunks_.back().get() + labelChunkUsed_;
+    std::copy(label.begin(), label.end(), out);
+    labelChunkUsed_ += label.size();
+    return {out, label.size()};
+}
+
 RdfNodeId RdfGraph::blankNode(std::string_view label) {
-    auto [it, inserted] = blankNodes_.try_emplace(std::string(label), 0);
-    if (!inserted) return it->second;
-    it->second =
+    if (auto it = blankNodes_.find(label); it != blankNodes_.end()) return it->second;
+    std::string_view stored = storeLabel(label);
+    RdfNodeId id =
         addNode(RdfNodeKind::Blank, static_cast<std::uint32_t>(blankLabels_.size()), RdfTerm::None);
-    blankLabels_.push_back(it->first);
-    return it->second;
+    blankLabels_.push_back(stored);
+    blankNodes_.emplace(stored, id);
+    return id;
 }
 
 RdfNodeId RdfGraph::literalNode(std::string_view lexicalForm, std::string_view datatype,

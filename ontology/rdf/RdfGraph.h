@@ -5,6 +5,7 @@
 #include "ontology/rdf/RdfVocabulary.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -72,15 +73,19 @@ public:
 
 private:
     RdfNodeId addNode(RdfNodeKind kind, std::uint32_t value, RdfTerm term);
+    std::string_view storeLabel(std::string_view label);
 
     TermStore& terms_;
     std::vector<RdfNodeKind> kinds_;
     std::vector<std::uint32_t> values_;
     std::vector<RdfTerm> termsByNode_;
     std::vector<RdfTriple> triples_;
-    std::unordered_map<std::string_view, RdfNodeId> iriNodes_; // keys live in the IRI table
-    std::unordered_map<std::string, RdfNodeId> blankNodes_;
-    std::vector<std::string_view> blankLabels_; // views of blankNodes_'s keys
+    std::unordered_map<std::string_view, RdfNodeId> iriNodes_;   // keys live in the IRI table
+    std::unordered_map<std::string_view, RdfNodeId> blankNodes_; // keys live in labelChunks_
+    std::vector<std::string_view> blankLabels_;
+    std::vector<std::unique_ptr<char[]>> labelChunks_;
+    std::size_t labelChunkUsed_ = 0;
+    std::size_t labelChunkSize_ = 0;
     std::unordered_map<TermId, RdfNodeId> literalNodes_;
     OWLIRI xsdString_ = OWLIRI::create(vocabulary::kXsdString);
     OWLIRI rdfLangString_ = OWLIRI::create(vocabulary::kRdfLangString);

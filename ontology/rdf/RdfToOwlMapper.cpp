@@ -964,7 +964,7 @@ private:
                  nodeText(key.object) + " does not form an axiom; dropped");
             return;
         }
-        auto it = reifiedAxioms_.find(key);
+        auto it = reifiedAxioms_.empty() ? reifiedAxioms_.end() : reifiedAxioms_.find(key);
         if (it == reifiedAxioms_.end()) {
             ontology_.addAxiom(terms_.make(kind, arguments));
             return;

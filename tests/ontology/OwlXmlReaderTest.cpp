@@ -1,0 +1,93 @@
+#include "ontology/OWLOntologyManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace dozuv;
+
+namespace {
+
+std::string document(std::string_view body) {
+    return "<?xml version=\"1.0\"?>\n"
+           "<Ontology xmlns=\"http://www.w3.org/2002/07/owl#\" "
+           "ontologyIRI=\"http://example.org/x\">\n"
+           "<Prefix name=\"\" IRI=\"http://example.org/x#\"/>\n" +
+           std::string(body) +
+           "\n<SubClassOf><Class abbreviatedIRI=\":Good\"/><Class "
+           "abbreviatedIRI=\":Fine\"/></SubClassOf>\n"
+           "</Ontology>\n";
+}
+
+TEST(OwlXmlReader, SkipsWhatItCannotReadAndKeepsTheRest) {
+    const char* cases[] = {
+        // A rule: not an OWL 2 axiom.
+        "<DLSafeRule><Body/><Head/></DLSafeRule>",
+        // A rule element inside an axiom breaks that axiom only.
+        "<SubClassOf><Class IRI=\"#A\"/><Variable IRI=\"#v\"/></SubClassOf>",
+        "<SubClassOf><Class IRI=\"#A\"/></SubClassOf>",
+        "<ClassAssertion><Class IRI=\"#A\"/><Class IRI=\"#B\"/></ClassAssertion>",
+        "<ObjectPropertyDomain><DataProperty IRI=\"#p\"/><Class "
+        "IRI=\"#A\"/></ObjectPropertyDomain>",
+        "<SubClassOf><Class abbreviatedIRI=\"nowhere:A\"/><Class IRI=\"#B\"/></SubClassOf>",
+        "<SubClassOf><Class IRI=\"#A\"/><ObjectMinCardinality cardinality=\"-1\">"
+        "<ObjectProperty IRI=\"#p\"/></ObjectMinCardinality></SubClassOf>",
+        "<EquivalentClasses><Class IRI=\"#A\"/><ObjectIntersectionOf><Annotation>"
+        "<AnnotationProperty IRI=\"#n\"/><Literal>x</Literal></Annotation><Class IRI=\"#B\"/>"
+        "</ObjectIntersectionOf></EquivalentClasses>",
+    };
+    for (const char* body : cases) {
+        auto manager = OWLOntologyManager::create();
+        std::string text = document(body);
+        LoadResult r = manager->loadOntologyFromText(text, "test.owx");
+        ASSERT_TRUE(r) << body << ": " << r.error->toString();
+        EXPECT_EQ(r.ontology->syntax(), OntologySyntax::OWLXML);
+        EXPECT_FALSE(r.warnings.empty()) << body;
+        EXPECT_EQ(r.ontology->axiomCount(), 1u) << body;
+        EXPECT_EQ(r.ontology->axiomCount(OWLAxiomType::SubClassOf), 1u) << body;
+    }
+}
+
+TEST(OwlXmlReader, XmlErrorsCarryLineAndColumn) {
+    struct ErrorCase {
+        std::string text;
+        std::size_t line;
+    };
+    const ErrorCase cases[] = {
+        {document("<SubClassOf><Class IRI=\"#A\"/>\n<Class IRI=\"#B\">\n</SubClassOf>"), 6},
+        {document("<Declaration><Class IRI=\"#A\"/></Declaration>\n<<<"), 4},
+        {"<?xml version=\"1.0\"?>\n<Ontology xmlns=\"http://www.w3.org/2002/07/owl#\">\n"
+         "<Declaration><Class IRI=\"#A\"/></Declaration>\n",
+         3},
+    };
+    for (const ErrorCase& c : cases) {
+        auto manager = OWLOntologyManager::create();
+        LoadResult r = manager->loadOntologyFromText(c.text, "bad.owx");
+        ASSERT_FALSE(r) << c.text;
+        EXPECT_EQ(r.error->file, "bad.owx");
+        EXPECT_GE(r.error->line, c.line - 1) << r.error->toString();
+        EXPECT_LE(r.error->line, c.line + 1) << r.error->toString();
+        EXPECT_GT(r.error->column, 0u) << r.error->toString();
+    }
+}
+
+std::string nestedComplements(int depth) {
+    std::string body = "<SubClassOf><Class IRI=\"#X\"/>";
+    for (int i = 0; i < depth; ++i)
+        body += "<ObjectComplementOf>";
+    body += "<Class IRI=\"#A\"/>";
+    for (int i = 0; i < depth; ++i)
+        body += "</ObjectComplementOf>";
+    return document(body + "</SubClassOf>");
+}
+
+TEST(OwlXmlReader, DeepNestingNeedsNoRecursion) {
+    auto manager = OWLOntologyManager::create();
+    std::string deep = nestedComplements(100000);
+    LoadResult r = manager->loadOntologyFromText(deep, "deep.owx");
+    ASSERT_TRUE(r) << r.error->toString();
+    EXPECT_TRUE(r.warnings.empty());
+    EXPECT_EQ(r.ontology->axiomCount(OWLAxiomType::SubClassOf), 2u);
+}
+
+} // namespace
