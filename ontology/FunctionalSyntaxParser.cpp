@@ -189,6 +189,8 @@ private:
 
     /// The slot the next operand fills; the last slot when the construct is full.
     static Slot nextSlot(const Frame& f, const Production& p) {
+        // The operands of a data quantifier are one or more properties, then a range.
+        if (f.filled == 0 && p.assembly == Assembly::DataQuantifier) return Slot::DataProperty;
         if (f.filled < p.slotCount) return p.slots[f.filled];
         const std::uint32_t group = p.slotCount - p.repeatFrom;
         if (group == 0) return p.slots[p.slotCount - 1];
