@@ -96,7 +96,9 @@ void printJson(const OntologyStats& s) {
 CLI::App& addStatsCommand(CLI::App& app, StatsOptions& options) {
     CLI::App& stats = *app.add_subcommand(
         "stats", "Load an ontology and print its counts of entities and axioms");
-    stats.add_option("FILE", options.file, "Ontology document (OWL Functional Syntax, ...)")
+    stats
+        .add_option("FILE", options.file,
+                    "Ontology document; its syntax is detected from the content")
         ->required();
     stats.add_flag("--json", options.json, "Print the counts as one JSON object");
     stats.add_flag("--no-imports", options.noImports, "Do not follow the ontology's imports");

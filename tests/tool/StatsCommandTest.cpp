@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return std::move(out).str();
+}
+
+std::string quoted(const std::string& argument) {
+    std::string out = "'";
+    for (char c : argument)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+/// Runs the `dozuv` program with `arguments` and collects what it printed.
+ToolRun runTool(const std::vector<std::string>& arguments) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("dozuv-stats-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::string command = quoted(DOZUV_TOOL_PATH);
+    for (const std::string& a : arguments)
+        command += " " + quoted(a);
+    command += " >" + quoted((folder / "out").string()) + " 2>" + quoted((folder / "err").string());
+    const int status = std::system(command.c_str());
+    ToolRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = readFile(folder / "out");
+    run.err = readFile(folder / "err");
+    std::filesystem::remove_all(folder);
+    return run;
+}
+
+std::string fixture(const char* name) {
+    return std::string(DOZUV_FIXTURES_DIR) + "/fss/" + name;
+}
+
+} // namespace
+
+TEST(StatsCommand, PrintsTheCountsAsText) {
+    const std::string file = fixture("stats.ofn");
+    ToolRun run = runTool({"stats", file});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string expected = "file:                " + file +
+                                 "\n"
+                                 "syntax:              OWL Functional Syntax\n"
+                                 "classes:             3\n"
+                                 "object properties:   1\n"
+                                 "individuals:         2\n"
+                                 "axioms:              14\n"
+                                 "  SubClassOf:        3\n"
+                                 "  EquivalentClasses: 1\n"
+                                 "  DisjointClasses:   1\n"
+                                 "  ClassAssertion:    2\n"
+                                 "  other:             7\n"
+                                 "parse time:          ";
+    EXPECT_EQ(run.out.substr(0, expected.size()), expected);
+    EXPECT_EQ(run.out.substr(run.out.size() - 4), " ms\n");
+}
+
+TEST(StatsCommand, PrintsOneJsonObjectWithExactlyTheDocumentedKeys) {
+    const std::string file = fixture("stats.ofn");
+    ToolRun run = runTool({"stats", file, "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const nlohmann::json json = nlohmann::json::parse(run.out);
+    std::set<std::string> keys;
+    for (const auto& item : json.items())
+        keys.insert(item.key());
+    EXPECT_EQ(keys,
+              (std::set<std::string>{"file", "syntax", "classes", "objectProperties", "individuals",
+                                     "axioms", "axiomsByKind", "parseMillis"}));
+    std::set<std::string> kinds;
+    for (const auto& item : json["axiomsByKind"].items())
+        kinds.insert(item.key());
+    EXPECT_EQ(kinds, (std::set<std::string>{"SubClassOf", "EquivalentClasses", "DisjointClasses",
+                                            "ClassAssertion", "other"}));
+    EXPECT_EQ(json["file"], file);
+    EXPECT_EQ(json["syntax"], "OWL Functional Syntax");
+    EXPECT_EQ(json["classes"], 3);
+    EXPECT_EQ(json["objectProperties"], 1);
+    EXPECT_EQ(json["individuals"], 2);
+    EXPECT_EQ(json["axioms"], 14);
+    EXPECT_EQ(json["axiomsByKind"]["SubClassOf"], 3);
+    EXPECT_EQ(json["axiomsByKind"]["EquivalentClasses"], 1);
+    EXPECT_EQ(json["axiomsByKind"]["DisjointClasses"], 1);
+    EXPECT_EQ(json["axiomsByKind"]["ClassAssertion"], 2);
+    EXPECT_EQ(json["axiomsByKind"]["other"], 7);
+    EXPECT_TRUE(json["parseMillis"].is_number());
+    EXPECT_GE(json["parseMillis"].get<double>(), 0.0);
+}
+
+TEST(StatsCommand, NoImportsLeavesImportedAxiomsOut) {
+    const std::string file = fixture("importing.ofn");
+    ToolRun withImports = runTool({"stats", "--json", file});
+    ToolRun withoutImports = runTool({"stats", "--json", "--no-imports", file});
+    ASSERT_EQ(withImports.exitCode, 0) << withImports.err;
+    ASSERT_EQ(withoutImports.exitCode, 0) << withoutImports.err;
+    EXPECT_EQ(nlohmann::json::parse(withImports.out)["axiomsByKind"]["SubClassOf"], 2);
+    EXPECT_EQ(nlohmann::json::parse(withoutImports.out)["axiomsByKind"]["SubClassOf"], 1);
+}
+
+TEST(StatsCommand, ExitCodesAndMessages) {
+    const std::string malformed = fixture("malformed.ofn");
+    ToolRun bad = runTool({"stats", malformed});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.err,
+              "error: " + malformed + ":3:27: expected ')' to close SubClassOf, found ':Cat'\n");
+
+    const std::string missing = fixture("no-such-file.ofn");
+    ToolRun absent = runTool({"stats", missing, "--json"});
+    EXPECT_EQ(absent.exitCode, 2);
+    EXPECT_EQ(absent.out, "");
+    EXPECT_EQ(absent.err.rfind("error: " + missing + ": ", 0), 0u) << absent.err;
+
+    struct Usage {
+        std::vector<std::string> arguments;
+        int exitCode;
+    };
+    const Usage usages[] = {
+        {{"stats"}, 1},
+        {{"stats", fixture("stats.ofn"), "--frobnicate"}, 1},
+        {{"stats", fixture("stats.ofn"), fixture("stats.ofn")}, 1},
+        {{"statistics", fixture("stats.ofn")}, 1},
+    };
+    for (const Usage& u : usages) {
+        ToolRun run = runTool(u.arguments);
+        SCOPED_TRACE(u.arguments.size() > 1 ? u.arguments[0] + " " + u.arguments.back()
+                                            : u.arguments[0]);
+        EXPECT_EQ(run.exitCode, u.exitCode);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("Usage"), std::string::npos) << run.err;
+    }
+
+    ToolRun help = runTool({});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("stats"), std::string::npos) << help.out;
+    ToolRun statsHelp = runTool({"stats", "--help"});
+    EXPECT_EQ(statsHelp.exitCode, 0);
+    EXPECT_NE(statsHelp.out.find("--no-imports"), std::string::npos) << statsHelp.out;
+}
