@@ -39,6 +39,8 @@ SemanticDescription SemanticDescription::normalized() const {
         if (c.iriId() != dozuv::thing) result.atomicConcepts.push_back(c);
     result.negatedConcepts = negatedConcepts;
 
+    result.greaterThanRoles.reserve(greaterThanRoles.size());
+    result.lessThanRoles.reserve(lessThanRoles.size() + universalRoles.size());
     // The per-role maps are the result lists themselves: descriptions are short, so a scan of
     // contiguous memory beats hashing, and each role keeps the place of its first occurrence.
     // Number restrictions: the largest at-least and the smallest at-most number survive per
