@@ -4,6 +4,8 @@
 
 #include <raptor2.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -25,6 +27,37 @@ struct UriDeleter {
     void operator()(raptor_uri* u) const { raptor_free_uri(u); }
 };
 
+std::string_view uriText(raptor_uri* uri) {
+    std::size_t length = 0;
+    const unsigned char* text = raptor_uri_as_counted_string(uri, &length);
+    return {reinterpret_cast<const char*>(text), length};
+}
+
+/// Remembers the nodes of recently seen Raptor URIs by address, so that the IRIs that recur in
+/// almost every triple (rdf:type, rdfs:subClassOf, ...) skip hashing their text. An address
+/// may be reused for another URI once Raptor frees the first, so a hit is confirmed by
+/// comparing the text.
+class UriNodeCache {
+public:
+    RdfNodeId lookup(RdfGraph& graph, raptor_uri* uri) {
+        std::string_view text = uriText(uri);
+        Entry& e = entries_[(reinterpret_cast<std::uintptr_t>(uri) >> 4) % kSize];
+        if (e.uri == uri && e.node != kNoRdfNode && graph.iri(e.node).string() == text)
+            return e.node;
+        e.uri = uri;
+        e.node = graph.iriNode(text);
+        return e.node;
+    }
+
+private:
+    static constexpr std::size_t kSize = 1021;
+    struct Entry {
+        raptor_uri* uri = nullptr;
+        RdfNodeId node = kNoRdfNode;
+    };
+    std::array<Entry, kSize> entries_{};
+};
+
 /// What the callbacks share: the graph being filled and the first error.
 struct ParseState {
     RdfGraph& graph;
@@ -33,18 +66,14 @@ struct ParseState {
     raptor_parser* parser = nullptr;
     std::optional<LoadError> error;
     std::size_t warningCount = 0;
+    UriNodeCache uris{};
 };
 
-std::string_view uriText(raptor_uri* uri) {
-    std::size_t length = 0;
-    const unsigned char* text = raptor_uri_as_counted_string(uri, &length);
-    return {reinterpret_cast<const char*>(text), length};
-}
-
-RdfNodeId nodeOf(RdfGraph& graph, const raptor_term* term) {
+RdfNodeId nodeOf(ParseState& state, const raptor_term* term) {
+    RdfGraph& graph = state.graph;
     switch (term->type) {
     case RAPTOR_TERM_TYPE_URI:
-        return graph.iriNode(uriText(term->value.uri));
+        return state.uris.lookup(graph, term->value.uri);
     case RAPTOR_TERM_TYPE_BLANK:
         return graph.blankNode({reinterpret_cast<const char*>(term->value.blank.string),
                                 term->value.blank.string_len});
@@ -66,9 +95,9 @@ RdfNodeId nodeOf(RdfGraph& graph, const raptor_term* term) {
 
 void onStatement(void* userData, raptor_statement* statement) {
     auto& state = *static_cast<ParseState*>(userData);
-    RdfNodeId s = nodeOf(state.graph, statement->subject);
-    RdfNodeId p = nodeOf(state.graph, statement->predicate);
-    RdfNodeId o = nodeOf(state.graph, statement->object);
+    RdfNodeId s = nodeOf(state, statement->subject);
+    RdfNodeId p = nodeOf(state, statement->predicate);
+    RdfNodeId o = nodeOf(state, statement->object);
     if (s != kNoRdfNode && p != kNoRdfNode && o != kNoRdfNode) state.graph.addTriple(s, p, o);
 }
 
@@ -136,7 +165,7 @@ std::optional<LoadError> readRdfTriples(DocumentSource& source, OntologySyntax s
     std::unique_ptr<raptor_world, WorldDeleter> world(raptor_new_world());
     if (!world || raptor_world_open(world.get()) != 0)
         return LoadError{source.name(), 0, 0, "cannot start the RDF parser"};
-    ParseState state{graph, warnings, source.name(), nullptr, std::nullopt, 0};
+    ParseState state{graph, warnings, source.name(), nullptr, std::nullopt, 0, {}};
     raptor_world_set_log_handler(world.get(), &state, onLog);
     std::unique_ptr<raptor_parser, ParserDeleter> parser(
         raptor_new_parser(world.get(), parserName(syntax)));

@@ -57,9 +57,12 @@ RdfNodeId RdfGraph::literalNode(std::string_view lexicalForm, std::string_view d
         type = lastDatatype_;
     }
     TermId literal = terms_.literal(lexicalForm, type, language);
-    auto [it, inserted] = literalNodes_.try_emplace(literal, 0);
-    if (inserted) it->second = addNode(RdfNodeKind::Literal, literal, RdfTerm::None);
-    return it->second;
+    if (literal >= literalNodes_.size())
+        literalNodes_.resize(std::max<std::size_t>(literal + 1, literalNodes_.size() * 2),
+                             kNoRdfNode);
+    RdfNodeId& node = literalNodes_[literal];
+    if (node == kNoRdfNode) node = addNode(RdfNodeKind::Literal, literal, RdfTerm::None);
+    return node;
 }
 
 void RdfGraph::buildIndex() {

@@ -86,7 +86,7 @@ private:
     std::vector<std::unique_ptr<char[]>> labelChunks_;
     std::size_t labelChunkUsed_ = 0;
     std::size_t labelChunkSize_ = 0;
-    std::unordered_map<TermId, RdfNodeId> literalNodes_;
+    std::vector<RdfNodeId> literalNodes_; // by term id; kNoRdfNode where not a node yet
     OWLIRI xsdString_ = OWLIRI::create(vocabulary::kXsdString);
     OWLIRI rdfLangString_ = OWLIRI::create(vocabulary::kRdfLangString);
     std::string datatypeText_;

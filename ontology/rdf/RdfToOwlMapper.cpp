@@ -3,6 +3,7 @@
 #include "ontology/OWLOntologyManager.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <unordered_map>
 
@@ -116,7 +117,7 @@ public:
           declared_(graph.nodeCount(), 0), inferred_(graph.nodeCount(), 0),
           roles_(graph.nodeCount(), NodeRole::None), translation_(graph.nodeCount(), kNoTerm),
           states_(graph.nodeCount(), TranslationState::Unvisited),
-          listStamps_(graph.nodeCount(), 0) {}
+          listStamps_(graph.nodeCount(), 0), isReifiedSubject_(graph.nodeCount(), false) {}
 
     RdfMappingReport run() {
         assignRoles();
@@ -908,6 +909,7 @@ private:
                 continue;
             }
             TripleKey key{f.annotatedSource, f.annotatedProperty, f.annotatedTarget};
+            if (roles_[n] == NodeRole::AxiomNode) isReifiedSubject_[f.annotatedSource] = true;
             (roles_[n] == NodeRole::AxiomNode ? reifiedAxioms_ : reifiedAnnotations_)[key]
                 .push_back(n);
         }
@@ -957,14 +959,18 @@ private:
         }
     }
 
+    void emit(TermKind kind, std::initializer_list<TermId> arguments, const TripleKey& key) {
+        emit(kind, std::span<const TermId>(arguments.begin(), arguments.size()), key);
+    }
+
     // Adds the axiom, once plainly or once per owl:Axiom node that annotates the triple `key`.
-    void emit(TermKind kind, std::vector<TermId> arguments, const TripleKey& key) {
+    void emit(TermKind kind, std::span<const TermId> arguments, const TripleKey& key) {
         if (std::find(arguments.begin(), arguments.end(), kNoTerm) != arguments.end()) {
             warn("triple " + nodeText(key.subject) + " " + nodeText(key.predicate) + " " +
                  nodeText(key.object) + " does not form an axiom; dropped");
             return;
         }
-        auto it = reifiedAxioms_.empty() ? reifiedAxioms_.end() : reifiedAxioms_.find(key);
+        auto it = isReifiedSubject_[key.subject] ? reifiedAxioms_.find(key) : reifiedAxioms_.end();
         if (it == reifiedAxioms_.end()) {
             ontology_.addAxiom(terms_.make(kind, arguments));
             return;
@@ -973,11 +979,13 @@ private:
             emitAnnotated(kind, arguments, axiomNode);
     }
 
-    void emitAnnotated(TermKind kind, std::vector<TermId> operands, RdfNodeId annotationSource) {
-        std::size_t argumentCount = operands.size();
-        if (annotationSource != kNoRdfNode) annotationsOf(annotationSource, operands);
+    // Adds the axiom with the annotations that `annotationSource` carries.
+    void emitAnnotated(TermKind kind, std::span<const TermId> arguments,
+                       RdfNodeId annotationSource) {
+        std::vector<TermId> operands(arguments.begin(), arguments.end());
+        annotationsOf(annotationSource, operands);
         ontology_.addAxiom(terms_.make(
-            kind, operands, 0, static_cast<std::uint32_t>(operands.size() - argumentCount)));
+            kind, operands, 0, static_cast<std::uint32_t>(operands.size() - arguments.size())));
     }
 
     // ---- The ontology header ---------------------------------------------------------------
@@ -1061,7 +1069,7 @@ private:
         case RdfTerm::OwlDisjointUnionOf: {
             std::vector<TermId> operands{graph_.isIri(s) ? classExpression(s) : kNoTerm};
             if (!appendList(o, operands, [&](RdfNodeId m) { return classExpression(m); })) return;
-            emit(TermKind::DisjointUnion, std::move(operands), key);
+            emit(TermKind::DisjointUnion, operands, key);
             return;
         }
         case RdfTerm::OwlIntersectionOf:
@@ -1288,7 +1296,7 @@ private:
             warn("a member of " + nodeText(node) + " is of the wrong kind; dropped");
             return;
         }
-        emitAnnotated(kind, std::move(operands), node);
+        emitAnnotated(kind, operands, node);
     }
 
     void mapNegativeAssertion(RdfNodeId node) {
@@ -1313,7 +1321,7 @@ private:
             warn("malformed negative property assertion " + nodeText(node) + "; dropped");
             return;
         }
-        emitAnnotated(kind, std::move(operands), node);
+        emitAnnotated(kind, operands, node);
     }
 
     void mapDomainOrRange(const RdfTriple& t) {
@@ -1413,6 +1421,7 @@ private:
     mutable std::vector<std::uint32_t> listStamps_;
     mutable std::uint32_t stamp_ = 0;
     std::unordered_map<TripleKey, std::vector<RdfNodeId>, TripleKeyHash> reifiedAxioms_;
+    std::vector<bool> isReifiedSubject_; // by node: the source of some owl:Axiom
     std::unordered_map<TripleKey, std::vector<RdfNodeId>, TripleKeyHash> reifiedAnnotations_;
     RdfNodeId ontologyNode_ = kNoRdfNode;
     OWLIRI rdfsLiteral_ = OWLIRI::create(vocabulary::kRdfsLiteral);
