@@ -1003,7 +1003,6 @@ private:
             if (header == kNoRdfNode || (referenced[header] && !referenced[t.subject]))
                 header = t.subject;
         }
-        ontologyNode_ = header;
         if (header == kNoRdfNode) return;
         if (graph_.isIri(header)) ontology_.setOntologyIRI(graph_.iri(header));
         for (std::uint32_t index : graph_.triplesWithSubject(header)) {
@@ -1381,14 +1380,18 @@ private:
         const RdfNodeId p = t.predicate;
         const RdfNodeId o = t.object;
         const TripleKey key{s, p, o};
-        PropertyKind kind = propertyKind(p);
-        bool literalValue = graph_.isLiteral(o);
-        if (kind == PropertyKind::Object && literalValue) kind = PropertyKind::Annotation;
-        if (kind == PropertyKind::Data && !literalValue) kind = PropertyKind::Annotation;
-        if (kind == PropertyKind::Unknown)
-            kind = !literalValue && isIndividualLike(s) && isIndividualLike(o)
-                       ? PropertyKind::Object
-                       : PropertyKind::Annotation;
+        // The value decides between the kinds a punned property has; a value that fits none
+        // of them makes the triple an annotation.
+        const bool literalValue = graph_.isLiteral(o);
+        const std::uint8_t bits = declared_[p] != 0 ? declared_[p] : inferred_[p];
+        PropertyKind kind = PropertyKind::Annotation;
+        if (literalValue && (bits & kDataPropertyBit)) {
+            kind = PropertyKind::Data;
+        } else if (!literalValue && (bits & kObjectPropertyBit)) {
+            kind = PropertyKind::Object;
+        } else if (bits == 0 && !literalValue && isIndividualLike(s) && isIndividualLike(o)) {
+            kind = PropertyKind::Object;
+        }
         switch (kind) {
         case PropertyKind::Object:
             emit(TermKind::ObjectPropertyAssertion,
@@ -1423,7 +1426,6 @@ private:
     std::unordered_map<TripleKey, std::vector<RdfNodeId>, TripleKeyHash> reifiedAxioms_;
     std::vector<bool> isReifiedSubject_; // by node: the source of some owl:Axiom
     std::unordered_map<TripleKey, std::vector<RdfNodeId>, TripleKeyHash> reifiedAnnotations_;
-    RdfNodeId ontologyNode_ = kNoRdfNode;
     OWLIRI rdfsLiteral_ = OWLIRI::create(vocabulary::kRdfsLiteral);
     std::string label_;
 };

@@ -93,6 +93,20 @@ TEST_F(RdfMapping, UndeclaredIrisAreTypedByHowTheyAreUsed) {
     EXPECT_EQ(r.ontology->namedIndividualsInSignature().size(), 2u);
 }
 
+TEST_F(RdfMapping, PunnedPropertyIsReadByItsValue) {
+    LoadResult r = loadTurtle(R"(
+        :p a owl:ObjectProperty , owl:DatatypeProperty .
+        :x :p :y .
+        :x :p "v" .
+    )");
+    ASSERT_TRUE(r) << r.error->toString();
+    EXPECT_TRUE(contains(r, make(TermKind::ObjectPropertyAssertion,
+                                 {objectProperty("p"), individual("x"), individual("y")})));
+    TermId v = terms().literal("v", OWLIRI::create("http://www.w3.org/2001/XMLSchema#string"));
+    EXPECT_TRUE(contains(
+        r, make(TermKind::DataPropertyAssertion, {dataProperty("p"), individual("x"), v})));
+}
+
 TEST_F(RdfMapping, ReifiedAxiomIsOneAnnotatedAxiom) {
     LoadResult r = loadTurtle(R"(
         :A rdfs:subClassOf :B .
