@@ -38,7 +38,7 @@ TEST(SemanticDescription, NamesWithoutLocalNamePrintEmpty) {
     SemanticDescription d({}, {AtomicConcept(bare)}, {GreaterThanRole(bare, 3)}, {}, {});
     EXPECT_EQ(d.description(), "(¬ ∧ ≥3)");
     EXPECT_EQ(AtomicConcept(bare).description(), "");
-    EXPECT_EQ(UniversalRole(bare, {}).description(), "∀.Thing");
+    EXPECT_EQ(UniversalRole(bare, SemanticDescription()).description(), "∀.Thing");
 }
 
 TEST(SemanticDescription, ThingAndNothingConstants) {
