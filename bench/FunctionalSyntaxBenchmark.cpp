@@ -56,6 +56,7 @@ void parseDocument(benchmark::State& state, const std::string& text) {
         benchmark::DoNotOptimize(ontology.axiomCount());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.SetComplexityN(static_cast<std::int64_t>(text.size()));
 }
 
 void BM_ParseFbdv(benchmark::State& state) {
@@ -86,11 +87,17 @@ void BM_LoadFbdvFromText(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadFbdvFromText)->Unit(benchmark::kMillisecond);
 
-/// Time per byte should stay flat as documents grow.
+/// Time should grow in proportion to the size of the document (the fitted complexity is
+/// reported as BM_ParseGenerated_BigO).
 void BM_ParseGenerated(benchmark::State& state) {
     const std::string text = generatedDocument(static_cast<std::size_t>(state.range(0)) << 20);
     parseDocument(state, text);
 }
-BENCHMARK(BM_ParseGenerated)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseGenerated)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -186,15 +186,25 @@ static_assert(kProductions[kObjectPropertyListProduction].slots[0] ==
               Slot::ObjectPropertyExpression);
 static_assert(kProductions[kDataPropertyListProduction].slots[0] == Slot::DataProperty);
 
-/// Keyword productions sorted by keyword, for binary search.
+constexpr std::size_t longestKeyword() {
+    std::size_t longest = 0;
+    for (const Production& p : kProductions)
+        if (p.category != Category::PropertyList) longest = std::max(longest, p.name.size());
+    return longest;
+}
+
+/// Keyword productions by the length of their keyword: a lookup compares a handful of names.
 struct KeywordIndex {
-    std::vector<std::pair<std::string_view, ProductionId>> entries;
+    static constexpr std::size_t kLongest = 32;
+    std::array<std::vector<ProductionId>, kLongest + 1> byLength;
 
     KeywordIndex() {
-        for (std::size_t i = 0; i < kProductionCount; ++i)
-            if (kProductions[i].category != Category::PropertyList)
-                entries.emplace_back(kProductions[i].name, static_cast<ProductionId>(i));
-        std::sort(entries.begin(), entries.end());
+        static_assert(longestKeyword() <= kLongest);
+        for (std::size_t i = 0; i < kProductionCount; ++i) {
+            const Production& p = kProductions[i];
+            if (p.category != Category::PropertyList)
+                byLength[p.name.size()].push_back(static_cast<ProductionId>(i));
+        }
     }
 };
 
@@ -206,12 +216,14 @@ const Production& production(ProductionId id) {
 
 bool findProduction(std::string_view keyword, ProductionId& id) {
     static const KeywordIndex index;
-    auto it =
-        std::lower_bound(index.entries.begin(), index.entries.end(), keyword,
-                         [](const auto& entry, std::string_view k) { return entry.first < k; });
-    if (it == index.entries.end() || it->first != keyword) return false;
-    id = it->second;
-    return true;
+    if (keyword.size() > KeywordIndex::kLongest) return false;
+    for (ProductionId candidate : index.byLength[keyword.size()]) {
+        if (kProductions[candidate].name == keyword) {
+            id = candidate;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool acceptsCategory(Slot slot, Category category) {

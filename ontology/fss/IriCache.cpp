@@ -45,29 +45,29 @@ IriCache::EntryId IriCache::find(std::string_view spelling) const {
 IriCache::EntryId IriCache::insert(std::string_view spelling, OWLIRI iri) {
     if ((entries_.size() + 1) * 2 > slots_.size()) grow();
     const auto id = static_cast<EntryId>(entries_.size());
-    Entry entry{spelling.data(), static_cast<std::uint32_t>(spelling.size()), iri.index(), {}};
+    Entry entry{};
+    entry.data = spelling.data();
+    entry.hash = hashOf(spelling);
+    entry.length = static_cast<std::uint32_t>(spelling.size());
+    entry.iri = iri.index();
     entry.terms.fill(kNoTerm);
     entries_.push_back(entry);
-    const std::uint64_t h = hashOf(spelling);
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t i = h & mask;
-    while (slots_[i].entry != kAbsent)
-        i = (i + 1) & mask;
-    slots_[i] = Slot{id, static_cast<std::uint32_t>(h >> 32)};
+    place(slots_, id, entry.hash);
     return id;
+}
+
+void IriCache::place(std::vector<Slot>& slots, EntryId id, std::uint64_t hash) {
+    const std::size_t mask = slots.size() - 1;
+    std::size_t i = hash & mask;
+    while (slots[i].entry != kAbsent)
+        i = (i + 1) & mask;
+    slots[i] = Slot{id, static_cast<std::uint32_t>(hash >> 32)};
 }
 
 void IriCache::grow() {
     std::vector<Slot> bigger(slots_.size() * 2);
-    const std::size_t mask = bigger.size() - 1;
-    for (EntryId id = 0; id < entries_.size(); ++id) {
-        const Entry& e = entries_[id];
-        const std::uint64_t h = hashOf(std::string_view(e.data, e.length));
-        std::size_t i = h & mask;
-        while (bigger[i].entry != kAbsent)
-            i = (i + 1) & mask;
-        bigger[i] = Slot{id, static_cast<std::uint32_t>(h >> 32)};
-    }
+    for (EntryId id = 0; id < entries_.size(); ++id)
+        place(bigger, id, entries_[id].hash);
     slots_.swap(bigger);
 }
 

@@ -40,6 +40,7 @@ private:
 
     struct Entry {
         const char* data;
+        std::uint64_t hash;
         std::uint32_t length;
         std::uint32_t iri;
         std::array<TermId, kEntityKinds + 1> terms;
@@ -50,6 +51,7 @@ private:
     };
 
     static std::uint64_t hashOf(std::string_view spelling);
+    static void place(std::vector<Slot>& slots, EntryId id, std::uint64_t hash);
     void grow();
 
     std::vector<Entry> entries_;

@@ -43,6 +43,17 @@ inline std::uint8_t classOf(char c) {
     return kByteClasses[static_cast<unsigned char>(c)];
 }
 
+/// True when one of the eight bytes at `p` is '"', '\\' or not ASCII.
+inline bool hasQuoteBackslashOrHighByte(const char* p) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    auto hasZeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+    return ((hasZeroByte(word ^ (kOnes * '"')) | hasZeroByte(word ^ (kOnes * '\\'))) |
+            (word & kHighs)) != 0;
+}
+
 bool isAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -162,6 +173,9 @@ Token Lexer::scanQuotedString(const char* start) {
     const char* q = start + 1;
     bool escapes = false;
     for (;;) {
+        // Plain ASCII other than '"' and '\\' needs no look, so skip it eight bytes at a time.
+        while (end_ - q >= 8 && !hasQuoteBackslashOrHighByte(q))
+            q += 8;
         if (q == end_) return invalid(start, "unterminated literal");
         const char c = *q;
         if (c == '"') break;
@@ -217,13 +231,14 @@ Token Lexer::scanLanguageTag(const char* start) {
 
 Token Lexer::scanName(const char* start) {
     const char* q = start + 1;
+    const char* colon = *start == ':' ? start : nullptr;
+    if (colon == nullptr) {
+        while (q < end_ && (classOf(*q) & kName) && *q != ':')
+            ++q;
+        if (q < end_ && *q == ':') colon = q++;
+    }
     while (q < end_ && (classOf(*q) & kName))
         ++q;
-    auto colonIn = [](const char* from, const char* to) {
-        return static_cast<const char*>(
-            std::memchr(from, ':', static_cast<std::size_t>(to - from)));
-    };
-    const char* colon = colonIn(start, q);
     bool escapes = false;
     // A local name may escape punctuation with a backslash; which characters may follow it is
     // checked when the name is read.
