@@ -11,6 +11,8 @@ namespace dozuv {
 /// Reads an OWL 2 Functional-Style Syntax document held in `text` into `ontology` (which is not
 /// finished). `fileName` names the document in errors. Returns the first error, after which
 /// the ontology must be thrown away. `Import(...)` declarations are recorded, not followed.
+/// Anonymous individuals (`_:x`) are the document's own: the same label in another document
+/// read by the same manager names another individual.
 std::optional<LoadError> parseFunctionalSyntax(std::string_view text, std::string_view fileName,
                                                OWLOntology& ontology);
 

@@ -239,11 +239,9 @@ Token Lexer::scanName(const char* start) {
     }
     while (q < end_ && (classOf(*q) & kName))
         ++q;
-    bool escapes = false;
     // A local name may escape punctuation with a backslash; which characters may follow it is
     // checked when the name is read.
     while (colon != nullptr && q + 1 < end_ && *q == '\\') {
-        escapes = true;
         q += 2;
         while (q < end_ && (classOf(*q) & kName))
             ++q;
@@ -257,9 +255,7 @@ Token Lexer::scanName(const char* start) {
     }
     if (colon == start + 1 && *start == '_')
         return make(TokenType::BlankNode, start, q, raw.substr(2));
-    Token token = make(TokenType::PrefixedName, start, q, raw);
-    token.hasEscapes = escapes;
-    return token;
+    return make(TokenType::PrefixedName, start, q, raw);
 }
 
 std::string quotedForMessage(std::string_view raw) {

@@ -27,7 +27,7 @@ enum class TokenType : std::uint8_t {
 /// One token of a document.
 struct Token {
     TokenType type = TokenType::EndOfFile;
-    /// A quoted string or prefixed name holds backslash escapes.
+    /// A quoted string holds backslash escapes.
     bool hasEscapes = false;
     /// Byte offset of the token in the document (of the fault, for an invalid token).
     std::size_t offset = 0;
