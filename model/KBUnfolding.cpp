@@ -39,13 +39,27 @@ void appendUniqueConcepts(std::vector<AtomicConcept>& into, const std::vector<At
     }
 }
 
+// Universal restrictions are merged without a duplicate test, so a restriction inherited along
+// several paths of a diamond would be copied once per path, and copies would double at every
+// diamond. A restriction whose filler is the very same shared description as one already there
+// is left out: normalisation merges restrictions per role, and merging a copy of a filler into
+// itself changes nothing, so normal forms stay the same while sizes stay linear.
+void appendUniversals(std::vector<UniversalRole>& into, const std::vector<UniversalRole>& from) {
+    const std::size_t existing = into.size();
+    for (const UniversalRole& u : from) {
+        bool copy = false;
+        for (std::size_t i = 0; i < existing && !copy; ++i)
+            copy = into[i].name() == u.name() && into[i].sharedFiller() == u.sharedFiller();
+        if (!copy) into.push_back(u);
+    }
+}
+
 void mergeUnfolded(SemanticDescription& into, const SemanticDescription& x) {
     appendUniqueConcepts(into.atomicConcepts, x.atomicConcepts);
     appendUnique(into.negatedConcepts, x.negatedConcepts);
     appendUnique(into.greaterThanRoles, x.greaterThanRoles);
     appendUnique(into.lessThanRoles, x.lessThanRoles);
-    into.universalRoles.insert(into.universalRoles.end(), x.universalRoles.begin(),
-                               x.universalRoles.end());
+    appendUniversals(into.universalRoles, x.universalRoles);
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "model/WellKnownIds.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace dozuv {
 namespace {
@@ -13,20 +15,57 @@ namespace {
 // pointer to its filler and copies nothing; a second restriction on the role starts the merge.
 struct GatheredFiller {
     OWLIRI role;
-    const SemanticDescription* first;
+    std::vector<const SemanticDescription*> parts; // the fillers conjoined, in list order
     std::optional<SemanticDescription> merged;
 
-    const SemanticDescription& filler() const { return merged ? *merged : *first; }
+    const SemanticDescription& filler() const { return merged ? *merged : *parts.front(); }
 
     void conjoin(const SemanticDescription& more) {
-        if (!merged) merged.emplace(*first);
+        // Conjoining a filler with itself adds nothing to the normal form (its concepts and
+        // number restrictions are there already, its universal restrictions merge with
+        // themselves), so a filler reached twice is taken once.
+        if (std::find(parts.begin(), parts.end(), &more) != parts.end()) return;
+        if (!merged) merged.emplace(*parts.front());
         merged->addAll(more);
+        parts.push_back(&more);
     }
 };
+
+struct PartsHash {
+    std::size_t operator()(const std::vector<const SemanticDescription*>& parts) const noexcept {
+        std::size_t h = parts.size();
+        for (const SemanticDescription* p : parts)
+            h = h * 0x9E3779B97F4A7C15ULL + std::hash<const SemanticDescription*>{}(p);
+        return h;
+    }
+};
+
+// Fillers are shared between restrictions: unfolding a class copies the restrictions of its
+// definitions, not their fillers, so one filler may be reached along very many paths of a
+// description (in real ontologies, billions of paths over a few thousand fillers). The normal
+// form of a role's filler depends only on the fillers conjoined for it, so within one
+// normalisation each such combination is normalised once and its result shared.
+using NormalizedFillers = std::unordered_map<std::vector<const SemanticDescription*>,
+                                             std::shared_ptr<const SemanticDescription>, PartsHash>;
+
+SemanticDescription normalizedWith(const SemanticDescription& d, NormalizedFillers& memo);
 
 } // namespace
 
 SemanticDescription SemanticDescription::normalized() const {
+    NormalizedFillers memo;
+    return normalizedWith(*this, memo);
+}
+
+namespace {
+
+SemanticDescription normalizedWith(const SemanticDescription& d, NormalizedFillers& memo) {
+    const auto& atomicConcepts = d.atomicConcepts;
+    const auto& negatedConcepts = d.negatedConcepts;
+    const auto& greaterThanRoles = d.greaterThanRoles;
+    const auto& lessThanRoles = d.lessThanRoles;
+    const auto& universalRoles = d.universalRoles;
+    auto nothing = [] { return SemanticDescription::nothing(); };
     // Atomic concepts: owl:Nothing, or a concept that is also negated, is a clash.
     for (const AtomicConcept& c : atomicConcepts) {
         if (c.iriId() == dozuv::nothing) return nothing();
@@ -74,16 +113,18 @@ SemanticDescription SemanticDescription::normalized() const {
         auto it = std::find_if(gathered.begin(), gathered.end(),
                                [&r](const GatheredFiller& g) { return g.role == r.name(); });
         if (it == gathered.end())
-            gathered.push_back(GatheredFiller{r.name(), &r.filler(), std::nullopt});
+            gathered.push_back(GatheredFiller{r.name(), {&r.filler()}, std::nullopt});
         else
             it->conjoin(r.filler());
     }
 
     result.universalRoles.reserve(gathered.size());
     for (const GatheredFiller& g : gathered) {
-        SemanticDescription filler = g.filler().normalized();
-        if (!filler.isNothing()) {
-            result.universalRoles.emplace_back(g.role, std::move(filler));
+        std::shared_ptr<const SemanticDescription>& filler = memo[g.parts];
+        if (!filler)
+            filler = std::make_shared<const SemanticDescription>(normalizedWith(g.filler(), memo));
+        if (!filler->isNothing()) {
+            result.universalRoles.emplace_back(g.role, filler);
             continue;
         }
         // (∀ R.⊥) allows no R-successor at all: it is (≤ 0 R).
@@ -97,4 +138,5 @@ SemanticDescription SemanticDescription::normalized() const {
     return result;
 }
 
+} // namespace
 } // namespace dozuv

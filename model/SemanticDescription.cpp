@@ -100,7 +100,7 @@ std::string UniversalRole::description() const {
     std::string out = "\u2200";
     out += localName(name_);
     out += '.';
-    out += filler_.description();
+    out += filler_->description();
     return out;
 }
 

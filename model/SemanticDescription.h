@@ -82,21 +82,26 @@ private:
     bool covers(const SemanticDescription& request) const;
 };
 
-/// A universal restriction ∀R.C; the filler C is held by value.
+/// A universal restriction ∀R.C. Immutable; the filler C is shared between copies, so copying
+/// a restriction never copies its nested description.
 class UniversalRole {
 public:
     UniversalRole(OWLIRI name, SemanticDescription filler)
+        : name_(name), filler_(std::make_shared<const SemanticDescription>(std::move(filler))) {}
+    UniversalRole(OWLIRI name, std::shared_ptr<const SemanticDescription> filler)
         : name_(name), filler_(std::move(filler)) {}
 
     OWLIRI name() const { return name_; }
-    const SemanticDescription& filler() const { return filler_; }
+    const SemanticDescription& filler() const { return *filler_; }
+    /// The filler, shared.
+    const std::shared_ptr<const SemanticDescription>& sharedFiller() const { return filler_; }
     IriId iriId() const { return name_.id(); }
     /// "∀", the role's local name, "." and the filler's text form, e.g. "∀hasChild.Doctor".
     std::string description() const;
 
 private:
     OWLIRI name_;
-    SemanticDescription filler_;
+    std::shared_ptr<const SemanticDescription> filler_;
 };
 
 } // namespace dozuv
