@@ -98,11 +98,16 @@ std::optional<ResolvedImport>
 ImportResolver::resolve(OWLIRI importIri, const std::filesystem::path& importingDocument) {
     std::string_view iri = importIri.string();
     std::filesystem::path folder = importingDocument.parent_path();
-    if (folder.empty()) folder = ".";
-    for (const auto& [name, file] : catalogFor(folder))
-        if (sameOntologyIri(name, iri) && isRegularFile(file)) return ResolvedImport{file, false};
+    if (!importingDocument.empty() && folder.empty()) folder = ".";
+    if (!folder.empty()) {
+        for (const auto& [name, file] : catalogFor(folder))
+            if (sameOntologyIri(name, iri) && isRegularFile(file))
+                return ResolvedImport{file, false};
+    }
     if (auto local = pathOfFileIri(iri); local && isRegularFile(*local))
         return ResolvedImport{*local, false};
+    // A document held in memory has no folder to look in.
+    if (folder.empty()) return std::nullopt;
     // The last path segment of the IRI, as a file name or a file name without extension.
     std::string_view segment = withoutTrailingSeparator(iri);
     std::size_t slash = segment.find_last_of("/:");

@@ -24,7 +24,8 @@ struct ResolvedImport {
 /// segment of the imported IRI (with or without an extension such as `.owl`).
 class ImportResolver {
 public:
-    /// The local file for `importIri`, imported by the document `importingDocument`.
+    /// The local file for `importIri`, imported by the document `importingDocument` (empty
+    /// for a document held in memory: then only a `file:` IRI resolves).
     std::optional<ResolvedImport> resolve(OWLIRI importIri,
                                           const std::filesystem::path& importingDocument);
 

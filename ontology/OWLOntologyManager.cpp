@@ -48,7 +48,8 @@ LoadResult OWLOntologyManager::load(DocumentSource& source, const LoadOptions& o
         result.error = std::move(error);
         return result;
     }
-    if (options.followImports) loadImports(*ontology, source.path(), result.warnings);
+    if (options.followImports)
+        loadImports(*ontology, source.path(), source.name(), result.warnings);
     ontology->finish();
     result.ontology = std::move(ontology);
     return result;
@@ -81,34 +82,35 @@ std::optional<LoadError> OWLOntologyManager::readDocument(DocumentSource& source
 }
 
 void OWLOntologyManager::loadImports(OWLOntology& root, const std::filesystem::path& rootPath,
+                                     const std::string& rootName,
                                      std::vector<std::string>& warnings) {
     // Breadth first, each document at most once: import cycles end, and a deep chain of
     // imports costs no stack.
     struct Pending {
         OWLIRI iri;
-        std::filesystem::path importedBy;
+        std::filesystem::path importedBy; // empty for a document held in memory
+        std::string importedByName;
     };
     std::vector<Pending> queue;
     std::unordered_set<IriId> handled;
     std::unordered_set<std::string> loadedFiles;
-    auto enqueue = [&](const OWLOntology& ontology, const std::filesystem::path& file) {
+    auto enqueue = [&](const OWLOntology& ontology, const std::filesystem::path& file,
+                       const std::string& name) {
         for (OWLIRI iri : ontology.importsDeclarations())
-            queue.push_back({iri, file});
+            queue.push_back({iri, file, name});
     };
     auto markLoaded = [&](const OWLOntology& ontology) {
         if (auto iri = ontology.ontologyIRI()) handled.insert(iri->id());
         if (auto iri = ontology.versionIRI()) handled.insert(iri->id());
     };
-    std::filesystem::path rootFile =
-        rootPath.empty() ? std::filesystem::path("./document") : rootPath;
     if (!rootPath.empty()) loadedFiles.insert(canonicalKey(rootPath));
     markLoaded(root);
-    enqueue(root, rootFile);
+    enqueue(root, rootPath, rootName);
     ImportResolver resolver;
     for (std::size_t i = 0; i < queue.size(); ++i) {
         const Pending pending = queue[i];
         if (!handled.insert(pending.iri.id()).second) continue;
-        std::string from = pending.importedBy.string();
+        const std::string& from = pending.importedByName;
         std::optional<ResolvedImport> found = resolver.resolve(pending.iri, pending.importedBy);
         if (!found) {
             warnings.push_back(from + ": unresolved import <" + std::string(pending.iri.string()) +
@@ -143,7 +145,7 @@ void OWLOntologyManager::loadImports(OWLOntology& root, const std::filesystem::p
         markLoaded(imported);
         for (TermId axiom : imported.axiomIds())
             root.addAxiom(axiom);
-        enqueue(imported, found->file);
+        enqueue(imported, found->file, found->file.string());
     }
 }
 

@@ -61,7 +61,7 @@ private:
     std::optional<LoadError> readDocument(DocumentSource& source, OWLOntology& ontology,
                                           std::vector<std::string>& warnings, bool isRoot);
     void loadImports(OWLOntology& root, const std::filesystem::path& rootPath,
-                     std::vector<std::string>& warnings);
+                     const std::string& rootName, std::vector<std::string>& warnings);
 
     TermStore terms_;
     std::uint64_t documents_ = 0;

@@ -77,3 +77,34 @@ TEST(Imports, AFileNamedLikeTheImportMustHoldThatOntology) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Imports, ADocumentInMemoryFollowsOnlyFileIris) {
+    auto manager = OWLOntologyManager::create();
+    std::string library = std::filesystem::absolute(fixture("catalog/library/lib-v1.owl")).string();
+    std::string text = "@prefix owl: <http://www.w3.org/2002/07/owl#> .\n"
+                       "<http://example.org/memory> a owl:Ontology ;\n"
+                       "    owl:imports <file://" +
+                       library + "> , <http://example.org/imports/lib> .\n";
+    LoadResult r = manager->loadOntologyFromText(text, "memory.ttl");
+    ASSERT_TRUE(r) << r.error->toString();
+    EXPECT_TRUE(contains(r, subClassOf(*manager, "http://example.org/imports/lib#Person",
+                                       "http://example.org/imports/lib#Agent")));
+    // The second import names the same ontology, already loaded through the first.
+    EXPECT_TRUE(r.warnings.empty()) << r.warnings.front();
+
+    LoadResult unresolved =
+        manager->loadOntologyFromText("@prefix owl: <http://www.w3.org/2002/07/owl#> .\n"
+                                      "<http://example.org/memory2> a owl:Ontology ; owl:imports "
+                                      "<http://example.org/imports/lib> .\n",
+                                      "memory2.ttl");
+    ASSERT_TRUE(unresolved);
+    ASSERT_EQ(unresolved.warnings.size(), 1u);
+    EXPECT_NE(unresolved.warnings[0].find(
+                  "memory2.ttl: unresolved import <http://example.org/imports/lib>"),
+              std::string::npos)
+        << unresolved.warnings[0];
+}
+
+} // namespace
