@@ -6,8 +6,10 @@
 #include <libxml/uri.h>
 #include <libxml/xmlreader.h>
 
+#include <cctype>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <unordered_map>
 
@@ -268,6 +270,33 @@ int closeSource(void*) {
     return 0;
 }
 
+// Entities are expanded so that documents may use internal ones ("&xsd;string"), but an
+// external entity would read a file named by the document: refused while this thread reads
+// OWL/XML. The loader is libxml2's process-wide hook, installed once; other threads and other
+// users of libxml2 keep the loader they had.
+thread_local bool refuseExternalEntities = false;
+xmlExternalEntityLoader previousEntityLoader = nullptr;
+
+xmlParserInputPtr loadExternalEntity(const char* url, const char* id, xmlParserCtxtPtr context) {
+    if (refuseExternalEntities) return nullptr;
+    return previousEntityLoader != nullptr ? previousEntityLoader(url, id, context) : nullptr;
+}
+
+class ExternalEntityRefusal {
+public:
+    ExternalEntityRefusal() {
+        static std::once_flag installed;
+        std::call_once(installed, [] {
+            previousEntityLoader = xmlGetExternalEntityLoader();
+            xmlSetExternalEntityLoader(loadExternalEntity);
+        });
+        refuseExternalEntities = true;
+    }
+    ~ExternalEntityRefusal() { refuseExternalEntities = false; }
+    ExternalEntityRefusal(const ExternalEntityRefusal&) = delete;
+    ExternalEntityRefusal& operator=(const ExternalEntityRefusal&) = delete;
+};
+
 // One open element.
 struct Frame {
     ElementRole role;
@@ -286,6 +315,7 @@ public:
           warnings_(warnings), documentNumber_(ontology.manager().nextDocumentNumber()) {}
 
     std::optional<LoadError> run() {
+        ExternalEntityRefusal refusal;
         std::string base = baseUri();
         reader_.reset(
             xmlReaderForIO(readFromSource, closeSource, &source_, base.c_str(), nullptr,

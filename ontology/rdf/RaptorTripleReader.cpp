@@ -171,7 +171,9 @@ std::optional<LoadError> readRdfTriples(DocumentSource& source, OntologySyntax s
         raptor_new_parser(world.get(), parserName(syntax)));
     if (!parser) return LoadError{source.name(), 0, 0, "cannot start the RDF parser"};
     state.parser = parser.get();
+    // Nothing a document names (a DTD, an external entity) is fetched or read.
     raptor_parser_set_option(parser.get(), RAPTOR_OPTION_NO_NET, nullptr, 1);
+    raptor_parser_set_option(parser.get(), RAPTOR_OPTION_NO_FILE, nullptr, 1);
     raptor_parser_set_statement_handler(parser.get(), &state, onStatement);
     std::string base = baseIriOf(source);
     std::unique_ptr<raptor_uri, UriDeleter> baseUri(

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
 
 using namespace dozuv;
 
@@ -88,6 +90,42 @@ TEST(OwlXmlReader, DeepNestingNeedsNoRecursion) {
     ASSERT_TRUE(r) << r.error->toString();
     EXPECT_TRUE(r.warnings.empty());
     EXPECT_EQ(r.ontology->axiomCount(OWLAxiomType::SubClassOf), 2u);
+}
+
+} // namespace
+
+namespace {
+
+// A document must not pull the content of local files into the ontology.
+TEST(OwlXmlReader, ExternalEntitiesAreNotRead) {
+    std::string secret = std::filesystem::absolute(std::filesystem::path(DOZUV_FIXTURES_DIR) /
+                                                   "imports/mismatch/other.ttl")
+                             .string();
+    std::string owx =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE Ontology [<!ENTITY secret SYSTEM \"file://" + secret +
+        "\">]>\n" +
+        document("<AnnotationAssertion><AnnotationProperty IRI=\"#note\"/>"
+                 "<IRI>#A</IRI><Literal>&secret;</Literal></AnnotationAssertion>")
+            .substr(22);
+    std::string rdf =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE rdf:RDF [<!ENTITY secret SYSTEM \"file://" + secret +
+        "\">]>\n<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+        "xmlns:rdfs=\"http://www.w3.org/2000/01/rdf-schema#\">\n"
+        "<rdf:Description rdf:about=\"http://example.org/x#A\"><rdfs:label>&secret;</rdfs:label>"
+        "</rdf:Description></rdf:RDF>\n";
+    for (const auto& [text, name] : {std::pair{owx, "secret.owx"}, std::pair{rdf, "secret.owl"}}) {
+        auto manager = OWLOntologyManager::create();
+        LoadResult r = manager->loadOntologyFromText(text, name);
+        if (!r) continue; // refused outright: fine
+        for (std::size_t i = 0; i < r.ontology->axiomCount(); ++i) {
+            for (TermId t : manager->terms().operands(r.ontology->axiom(i).termId())) {
+                if (manager->terms().kind(t) != TermKind::Literal) continue;
+                EXPECT_EQ(manager->terms().literalOf(t).lexicalForm.find("somewhere-else"),
+                          std::string_view::npos)
+                    << name;
+            }
+        }
+    }
 }
 
 } // namespace
