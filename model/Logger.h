@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace dozuv {
 
@@ -13,6 +14,8 @@ struct Abduction;
 struct Contraction;
 struct Composition;
 class StdOutLogger;
+class KBWrapper;
+class Node;
 class InMemoryLogger;
 class FileLogger;
 
@@ -66,8 +69,10 @@ public:
     /// The chosen resources' IRIs, sorted, and what of the request they leave uncovered.
     void log(const Composition& composition);
 
-    // The taxonomy report (`log(KBWrapper&)`, and `log(const Node&, cache)` for one subtree)
-    // belongs here, beside the other reports.
+    /// The knowledge base's taxonomy from owl:Thing down, one node per line, each node's
+    /// subclasses one level deeper, sorted by their text; owl:Nothing is left out. Classifies
+    /// the knowledge base first when it is not classified.
+    void log(KBWrapper& kb);
 
     /// Logs the time between two readings of `ticks()` as "<title>: <ms> ms", with two
     /// decimals; the title is "Elapsed time" when absent. An end before the start wraps around
@@ -104,6 +109,8 @@ protected:
 
 private:
     void logPiece(std::string_view piece);
+    /// Prints the subtree below `node`, reusing and filling `cache` with node texts.
+    void log(const Node& node, std::unordered_map<std::int64_t, std::string>& cache);
 
     int indentLevel_ = 0;
     std::string line_; // reused for every line, so logging does not allocate per line
