@@ -43,8 +43,9 @@ enum class Phase : std::uint8_t {
 /// nesting depth costs memory, never call depth.
 class Reader {
 public:
-    Reader(std::string_view text, std::string_view fileName, OWLOntology& ontology)
-        : text_(text), fileName_(fileName), ontology_(ontology), store_(ontology.mutableTerms()),
+    Reader(std::string_view text, std::string_view fileName, OWLOntology& ontology,
+           std::vector<std::string>* warnings)
+        : text_(text), fileName_(fileName), ontology_(ontology), warnings_(warnings), store_(ontology.mutableTerms()),
           lexer_(text), xsdString_(OWLIRI::create("http://www.w3.org/2001/XMLSchema#string")),
           rdfLangString_(OWLIRI::create("http://www.w3.org/1999/02/22-rdf-syntax-ns#langString")),
           rdfsLiteral_(OWLIRI::create("http://www.w3.org/2000/01/rdf-schema#Literal")) {
@@ -99,6 +100,10 @@ private:
             }
             break;
         case TokenType::Keyword: {
+            if (token.text == "DLSafeRule") {
+                phase_ = Phase::Axioms;
+                return skipRule(token);
+            }
             if (token.text == "Import") {
                 if (phase_ > Phase::Imports)
                     return fail(token.offset,
@@ -523,6 +528,26 @@ private:
         return fail(token.offset, expectation + ", found " + quotedForMessage(token.raw));
     }
 
+    // SWRL rules are written by common editors but are no part of the OWL 2 grammar and carry
+    // nothing the reasoner reads: the whole rule is passed over, with a warning.
+    bool skipRule(const Token& keyword) {
+        if (!expectOpenParen("DLSafeRule")) return false;
+        for (std::size_t depth = 1; depth > 0;) {
+            Token token = lexer_.next();
+            if (token.type == TokenType::OpenParen) ++depth;
+            if (token.type == TokenType::CloseParen) --depth;
+            if (token.type == TokenType::EndOfFile)
+                return fail(token.offset, "unexpected end of file inside DLSafeRule");
+            if (token.type == TokenType::Invalid) return fail(token.offset, std::string(token.text));
+        }
+        if (warnings_ != nullptr) {
+            SourcePosition at = sourcePositionAt(text_, keyword.offset);
+            warnings_->push_back(std::string(fileName_) + ":" + std::to_string(at.line) + ":" +
+                                 std::to_string(at.column) + ": SWRL rule (DLSafeRule) skipped");
+        }
+        return true;
+    }
+
     bool fail(std::size_t offset, std::string message) {
         SourcePosition at = sourcePositionAt(text_, offset);
         error_ = LoadError{std::string(fileName_), at.line, at.column, std::move(message)};
@@ -532,6 +557,7 @@ private:
     std::string_view text_;
     std::string_view fileName_;
     OWLOntology& ontology_;
+    std::vector<std::string>* warnings_;
     TermStore& store_;
     Lexer lexer_;
     PrefixMap prefixes_;
@@ -553,8 +579,9 @@ private:
 } // namespace
 
 std::optional<LoadError> parseFunctionalSyntax(std::string_view text, std::string_view fileName,
-                                               OWLOntology& ontology) {
-    return Reader(text, fileName, ontology).run();
+                                               OWLOntology& ontology,
+                                               std::vector<std::string>* warnings) {
+    return Reader(text, fileName, ontology, warnings).run();
 }
 
 } // namespace dozuv

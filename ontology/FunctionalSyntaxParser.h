@@ -4,16 +4,20 @@
 #include "OWLOntology.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace dozuv {
 
 /// Reads an OWL 2 Functional-Style Syntax document held in `text` into `ontology` (which is not
 /// finished). `fileName` names the document in errors. Returns the first error, after which
 /// the ontology must be thrown away. `Import(...)` declarations are recorded, not followed.
+/// SWRL rules (`DLSafeRule`) are passed over, with a warning added to `warnings`.
 /// Anonymous individuals (`_:x`) are the document's own: the same label in another document
 /// read by the same manager names another individual.
 std::optional<LoadError> parseFunctionalSyntax(std::string_view text, std::string_view fileName,
-                                               OWLOntology& ontology);
+                                               OWLOntology& ontology,
+                                               std::vector<std::string>* warnings = nullptr);
 
 } // namespace dozuv

@@ -69,7 +69,7 @@ std::optional<LoadError> OWLOntologyManager::readDocument(DocumentSource& source
     case OntologySyntax::FunctionalSyntax: {
         std::string text;
         if (!source.readAll(text)) return source.error();
-        return parseFunctionalSyntax(text, source.name(), ontology);
+        return parseFunctionalSyntax(text, source.name(), ontology, &warnings);
     }
     case OntologySyntax::RDFXML:
     case OntologySyntax::Turtle:

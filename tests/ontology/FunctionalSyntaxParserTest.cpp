@@ -380,3 +380,26 @@ TEST(FunctionalSyntaxParser, NestingAMillionDeepNeedsNoDeepStack) {
     EXPECT_EQ(error->line, 2u);
     EXPECT_EQ(error->column, open - text.find('\n'));
 }
+
+// Editors write SWRL rules into Functional Syntax; they are no part of OWL 2 and say nothing
+// the reasoner reads, so a document with rules loads, with a warning per rule.
+TEST(FunctionalSyntaxParser, SwrlRulesArePassedOverWithAWarning) {
+    LoadOptions options;
+    options.followImports = false;
+    LoadResult result = OWLOntologyManager::create()->loadOntologyFromText(
+        "Prefix(:=<http://example.org/every#>)\nOntology(\n"
+        "SubClassOf(:A :B)\n"
+        "DLSafeRule(Annotation(rdfs:comment \"a (tricky) rule\") Body(ClassAtom(:A Variable(:x)))\n"
+        "           Head(ClassAtom(:B Variable(:x))))\n"
+        "SubClassOf(:B :C)\n)\n",
+        "rules.ofn", options);
+    ASSERT_TRUE(result) << result.error->toString();
+    EXPECT_EQ(result.ontology->axiomCount(OWLAxiomType::SubClassOf), 2u);
+    ASSERT_EQ(result.warnings.size(), 1u);
+    EXPECT_EQ(result.warnings[0], "rules.ofn:4:1: SWRL rule (DLSafeRule) skipped");
+
+    LoadResult truncated = OWLOntologyManager::create()->loadOntologyFromText(
+        "Ontology(DLSafeRule(Body(", "cut.ofn", options);
+    ASSERT_FALSE(truncated);
+    EXPECT_EQ(truncated.error->message, "unexpected end of file inside DLSafeRule");
+}
