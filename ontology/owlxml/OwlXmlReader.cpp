@@ -1,6 +1,7 @@
 #include "OwlXmlReader.h"
 
 #include "ontology/OWLOntologyManager.h"
+#include "ontology/XmlStreamReader.h"
 #include "ontology/rdf/RdfVocabulary.h"
 
 #include <libxml/uri.h>
@@ -256,20 +257,6 @@ bool isWellFormed(const TermStore& s, TermKind kind, std::span<const TermId> ops
 
 // ---- The reader --------------------------------------------------------------------------
 
-struct ReaderDeleter {
-    void operator()(xmlTextReader* r) const { xmlFreeTextReader(r); }
-};
-
-int readFromSource(void* context, char* buffer, int length) {
-    auto* source = static_cast<DocumentSource*>(context);
-    std::size_t n = source->read(buffer, static_cast<std::size_t>(length));
-    return source->error() ? -1 : static_cast<int>(n);
-}
-
-int closeSource(void*) {
-    return 0;
-}
-
 // Entities are expanded so that documents may use internal ones ("&xsd;string"), but an
 // external entity would read a file named by the document: refused while this thread reads
 // OWL/XML. The loader is libxml2's process-wide hook, installed once; other threads and other
@@ -317,9 +304,8 @@ public:
     std::optional<LoadError> run() {
         ExternalEntityRefusal refusal;
         std::string base = baseUri();
-        reader_.reset(
-            xmlReaderForIO(readFromSource, closeSource, &source_, base.c_str(), nullptr,
-                           XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOCDATA | XML_PARSE_HUGE));
+        reader_ = openXmlTextReader(source_, base.c_str(),
+                                    XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOCDATA | XML_PARSE_HUGE);
         if (!reader_) return LoadError{source_.name(), 0, 0, "cannot start the XML parser"};
         xmlTextReaderSetStructuredErrorHandler(reader_.get(), onXmlError, this);
         int status;
@@ -710,7 +696,7 @@ private:
     TermStore& terms_;
     std::vector<std::string>& warnings_;
     std::uint64_t documentNumber_;
-    std::unique_ptr<xmlTextReader, ReaderDeleter> reader_;
+    XmlTextReaderPtr reader_;
     std::optional<LoadError> error_;
     std::vector<Frame> frames_;
     std::vector<TermId> operands_;

@@ -1,30 +1,16 @@
 #include "XmlErrorLocator.h"
 
-#include <libxml/xmlreader.h>
+#include "ontology/XmlStreamReader.h"
 
 #include <memory>
 
 namespace dozuv {
 namespace {
 
-struct ReaderDeleter {
-    void operator()(xmlTextReader* r) const { xmlFreeTextReader(r); }
-};
-
 struct Located {
     const std::string& name;
     std::optional<LoadError> error;
 };
-
-int readFromSource(void* context, char* buffer, int length) {
-    auto* source = static_cast<DocumentSource*>(context);
-    std::size_t n = source->read(buffer, static_cast<std::size_t>(length));
-    return source->error() ? -1 : static_cast<int>(n);
-}
-
-int closeSource(void*) {
-    return 0;
-}
 
 void onError(void* context, xmlError* error) {
     auto* located = static_cast<Located*>(context);
@@ -41,8 +27,7 @@ void onError(void* context, xmlError* error) {
 
 std::optional<LoadError> locateXmlError(DocumentSource& source) {
     Located located{source.name(), std::nullopt};
-    std::unique_ptr<xmlTextReader, ReaderDeleter> reader(xmlReaderForIO(
-        readFromSource, closeSource, &source, nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_HUGE));
+    XmlTextReaderPtr reader = openXmlTextReader(source, nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
     if (!reader) return std::nullopt;
     xmlTextReaderSetStructuredErrorHandler(reader.get(), onError, &located);
     while (xmlTextReaderRead(reader.get()) == 1 && !located.error) {
