@@ -1,5 +1,6 @@
 #include "model/Abduction.h"
 #include "model/Composition.h"
+#include "model/FillerMemo.h"
 #include "model/IdLookup.h"
 #include "model/ListOperations.h"
 #include "model/Weight.h"
@@ -58,51 +59,60 @@ Composition SemanticDescription::cover(const std::vector<ItemPtr>& resources) co
     return result;
 }
 
-bool SemanticDescription::covers(const SemanticDescription& request) const {
-    if (containsAny(request.atomicConcepts, atomicConcepts)) return true;
-    if (containsAny(request.negatedConcepts, negatedConcepts)) return true;
+namespace {
+
+bool coversWith(const SemanticDescription& resource, const SemanticDescription& request,
+                FillerMemo<bool>& memo) {
+    if (containsAny(request.atomicConcepts, resource.atomicConcepts)) return true;
+    if (containsAny(request.negatedConcepts, resource.negatedConcepts)) return true;
     for (const GreaterThanRole& wanted : request.greaterThanRoles)
-        for (const GreaterThanRole& offered : greaterThanRoles)
+        for (const GreaterThanRole& offered : resource.greaterThanRoles)
             if (offered.iriId() == wanted.iriId() && offered.cardinality() >= wanted.cardinality())
                 return true;
     for (const LessThanRole& wanted : request.lessThanRoles)
-        for (const LessThanRole& offered : lessThanRoles)
+        for (const LessThanRole& offered : resource.lessThanRoles)
             if (offered.iriId() == wanted.iriId() && offered.cardinality() <= wanted.cardinality())
                 return true;
     for (const UniversalRole& wanted : request.universalRoles)
-        for (const UniversalRole& offered : universalRoles)
-            if (offered.iriId() == wanted.iriId() && offered.filler().covers(wanted.filler()))
+        for (const UniversalRole& offered : resource.universalRoles) {
+            if (offered.iriId() != wanted.iriId()) continue;
+            if (memo.get(offered.sharedFiller(), &wanted.sharedFiller(),
+                         [&] { return coversWith(offered.filler(), wanted.filler(), memo); }))
                 return true;
+        }
     return false;
 }
 
-SemanticDescription SemanticDescription::subtract(const SemanticDescription& other) const {
-    SemanticDescription result;
-    for (const AtomicConcept& c : atomicConcepts)
-        if (!holdsId(other.atomicConcepts, c.iriId())) result.atomicConcepts.push_back(c);
-    for (const AtomicConcept& c : negatedConcepts)
-        if (!holdsId(other.negatedConcepts, c.iriId())) result.negatedConcepts.push_back(c);
+using Differences = FillerMemo<std::shared_ptr<const SemanticDescription>>;
 
-    for (const GreaterThanRole& mine : greaterThanRoles) {
-        if (!holdsId(other.greaterThanRoles, mine.iriId())) {
+SemanticDescription subtractWith(const SemanticDescription& x, const SemanticDescription& y,
+                                 Differences& memo) {
+    SemanticDescription result;
+    for (const AtomicConcept& c : x.atomicConcepts)
+        if (!holdsId(y.atomicConcepts, c.iriId())) result.atomicConcepts.push_back(c);
+    for (const AtomicConcept& c : x.negatedConcepts)
+        if (!holdsId(y.negatedConcepts, c.iriId())) result.negatedConcepts.push_back(c);
+
+    for (const GreaterThanRole& mine : x.greaterThanRoles) {
+        if (!holdsId(y.greaterThanRoles, mine.iriId())) {
             result.greaterThanRoles.push_back(mine);
             continue;
         }
         // (≥ n P) without (≥ m P), m > n: at least n but fewer than m successors.
-        for (const GreaterThanRole& theirs : other.greaterThanRoles) {
+        for (const GreaterThanRole& theirs : y.greaterThanRoles) {
             if (theirs.iriId() != mine.iriId() || theirs.cardinality() <= mine.cardinality())
                 continue;
             result.greaterThanRoles.push_back(mine);
             result.lessThanRoles.emplace_back(mine.name(), theirs.cardinality() - 1);
         }
     }
-    for (const LessThanRole& mine : lessThanRoles) {
-        if (!holdsId(other.lessThanRoles, mine.iriId())) {
+    for (const LessThanRole& mine : x.lessThanRoles) {
+        if (!holdsId(y.lessThanRoles, mine.iriId())) {
             result.lessThanRoles.push_back(mine);
             continue;
         }
         // (≤ n P) without (≤ m P), m < n: more than m but at most n successors.
-        for (const LessThanRole& theirs : other.lessThanRoles) {
+        for (const LessThanRole& theirs : y.lessThanRoles) {
             if (theirs.iriId() != mine.iriId() || theirs.cardinality() >= mine.cardinality())
                 continue;
             result.greaterThanRoles.emplace_back(mine.name(), theirs.cardinality() + 1);
@@ -110,18 +120,37 @@ SemanticDescription SemanticDescription::subtract(const SemanticDescription& oth
         }
     }
 
-    for (const UniversalRole& mine : universalRoles) {
-        if (!holdsId(other.universalRoles, mine.iriId())) {
+    for (const UniversalRole& mine : x.universalRoles) {
+        if (!holdsId(y.universalRoles, mine.iriId())) {
             result.universalRoles.push_back(mine);
             continue;
         }
-        for (const UniversalRole& theirs : other.universalRoles) {
+        for (const UniversalRole& theirs : y.universalRoles) {
             if (theirs.iriId() != mine.iriId()) continue;
-            SemanticDescription rest = mine.filler().subtract(theirs.filler());
-            if (!rest.isThing()) result.universalRoles.emplace_back(mine.name(), std::move(rest));
+            std::shared_ptr<const SemanticDescription> rest =
+                memo.get(mine.sharedFiller(), &theirs.sharedFiller(),
+                         [&]() -> std::shared_ptr<const SemanticDescription> {
+                             SemanticDescription d =
+                                 subtractWith(mine.filler(), theirs.filler(), memo);
+                             if (d.isThing()) return nullptr;
+                             return std::make_shared<const SemanticDescription>(std::move(d));
+                         });
+            if (rest) result.universalRoles.emplace_back(mine.name(), std::move(rest));
         }
     }
     return result;
+}
+
+} // namespace
+
+bool SemanticDescription::covers(const SemanticDescription& request) const {
+    FillerMemo<bool> memo;
+    return coversWith(*this, request, memo);
+}
+
+SemanticDescription SemanticDescription::subtract(const SemanticDescription& other) const {
+    Differences memo;
+    return subtractWith(*this, other, memo);
 }
 
 } // namespace dozuv

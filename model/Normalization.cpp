@@ -1,5 +1,6 @@
 #include "model/SemanticDescription.h"
 
+#include "model/FillerMemo.h"
 #include "model/IdLookup.h"
 #include "model/WellKnownIds.h"
 
@@ -12,31 +13,24 @@ namespace dozuv {
 namespace {
 
 // The fillers of all universal restrictions on one role, conjoined. A role met once keeps a
-// pointer to its filler and copies nothing; a second restriction on the role starts the merge.
+// pointer to its filler and copies nothing; a second filler on the role starts the merge.
 struct GatheredFiller {
     OWLIRI role;
-    std::vector<const SemanticDescription*> parts; // the fillers conjoined, in list order
+    const std::shared_ptr<const SemanticDescription>* first;
+    std::vector<const SemanticDescription*> more; // further fillers conjoined, in list order
     std::optional<SemanticDescription> merged;
 
-    const SemanticDescription& filler() const { return merged ? *merged : *parts.front(); }
+    const SemanticDescription& filler() const { return merged ? *merged : **first; }
 
-    void conjoin(const SemanticDescription& more) {
+    void conjoin(const SemanticDescription& other) {
         // Conjoining a filler with itself adds nothing to the normal form (its concepts and
         // number restrictions are there already, its universal restrictions merge with
         // themselves), so a filler reached twice is taken once.
-        if (std::find(parts.begin(), parts.end(), &more) != parts.end()) return;
-        if (!merged) merged.emplace(*parts.front());
-        merged->addAll(more);
-        parts.push_back(&more);
-    }
-};
-
-struct PartsHash {
-    std::size_t operator()(const std::vector<const SemanticDescription*>& parts) const noexcept {
-        std::size_t h = parts.size();
-        for (const SemanticDescription* p : parts)
-            h = h * 0x9E3779B97F4A7C15ULL + std::hash<const SemanticDescription*>{}(p);
-        return h;
+        if (&other == first->get() || std::find(more.begin(), more.end(), &other) != more.end())
+            return;
+        if (!merged) merged.emplace(**first);
+        merged->addAll(other);
+        more.push_back(&other);
     }
 };
 
@@ -44,54 +38,68 @@ struct PartsHash {
 // definitions, not their fillers, so one filler may be reached along very many paths of a
 // description (in real ontologies, billions of paths over a few thousand fillers). The normal
 // form of a role's filler depends only on the fillers conjoined for it, so within one
-// normalisation each such combination is normalised once and its result shared.
-using NormalizedFillers = std::unordered_map<std::vector<const SemanticDescription*>,
-                                             std::shared_ptr<const SemanticDescription>, PartsHash>;
+// normalisation each such combination is normalised once and its result shared. Most roles
+// have a single filler; combinations of several get a table of their own, made when needed.
+class NormalizedFillers {
+public:
+    template <class Normalize>
+    std::shared_ptr<const SemanticDescription> get(const GatheredFiller& g, Normalize normalize) {
+        if (g.more.empty())
+            return single_.get(*g.first, nullptr, [&] {
+                return std::make_shared<const SemanticDescription>(normalize(g.filler()));
+            });
+        std::vector<const SemanticDescription*> parts{g.first->get()};
+        parts.insert(parts.end(), g.more.begin(), g.more.end());
+        if (!combined_) combined_ = std::make_unique<Combined>();
+        if (auto it = combined_->find(parts); it != combined_->end()) return it->second;
+        auto filler = std::make_shared<const SemanticDescription>(normalize(g.filler()));
+        return combined_->emplace(std::move(parts), std::move(filler)).first->second;
+    }
 
-SemanticDescription normalizedWith(const SemanticDescription& d, NormalizedFillers& memo);
+private:
+    struct PartsHash {
+        std::size_t operator()(const std::vector<const SemanticDescription*>& parts) const {
+            std::size_t h = parts.size();
+            for (const SemanticDescription* p : parts)
+                h = h * 0x9E3779B97F4A7C15ULL + std::hash<const SemanticDescription*>{}(p);
+            return h;
+        }
+    };
+    using Combined = std::unordered_map<std::vector<const SemanticDescription*>,
+                                        std::shared_ptr<const SemanticDescription>, PartsHash>;
 
-} // namespace
-
-SemanticDescription SemanticDescription::normalized() const {
-    NormalizedFillers memo;
-    return normalizedWith(*this, memo);
-}
-
-namespace {
+    FillerMemo<std::shared_ptr<const SemanticDescription>> single_;
+    std::unique_ptr<Combined> combined_;
+};
 
 SemanticDescription normalizedWith(const SemanticDescription& d, NormalizedFillers& memo) {
-    const auto& atomicConcepts = d.atomicConcepts;
-    const auto& negatedConcepts = d.negatedConcepts;
-    const auto& greaterThanRoles = d.greaterThanRoles;
-    const auto& lessThanRoles = d.lessThanRoles;
-    const auto& universalRoles = d.universalRoles;
-    auto nothing = [] { return SemanticDescription::nothing(); };
+    const SemanticDescription& nothing = SemanticDescription::nothing();
     // Atomic concepts: owl:Nothing, or a concept that is also negated, is a clash.
-    for (const AtomicConcept& c : atomicConcepts) {
-        if (c.iriId() == dozuv::nothing) return nothing();
-        if (holdsId(negatedConcepts, c.iriId())) return nothing();
+    for (const AtomicConcept& c : d.atomicConcepts) {
+        if (c.iriId() == dozuv::nothing) return nothing;
+        if (holdsId(d.negatedConcepts, c.iriId())) return nothing;
     }
 
     SemanticDescription result;
-    result.atomicConcepts.reserve(atomicConcepts.size());
-    for (const AtomicConcept& c : atomicConcepts)
+    result.atomicConcepts.reserve(d.atomicConcepts.size());
+    for (const AtomicConcept& c : d.atomicConcepts)
         if (c.iriId() != dozuv::thing) result.atomicConcepts.push_back(c);
-    result.negatedConcepts = negatedConcepts;
+    result.negatedConcepts = d.negatedConcepts;
 
-    result.greaterThanRoles.reserve(greaterThanRoles.size());
-    result.lessThanRoles.reserve(lessThanRoles.size() + universalRoles.size());
+    result.greaterThanRoles.reserve(d.greaterThanRoles.size());
+    result.lessThanRoles.reserve(d.lessThanRoles.size() + d.universalRoles.size());
     // The per-role maps are the result lists themselves: descriptions are short, so a scan of
     // contiguous memory beats hashing, and each role keeps the place of its first occurrence.
     // Number restrictions: the largest at-least and the smallest at-most number survive per
     // role; among equal numbers the first in list order stays.
-    for (const GreaterThanRole& r : greaterThanRoles) {
+    for (const GreaterThanRole& r : d.greaterThanRoles) {
         GreaterThanRole* kept = findId(result.greaterThanRoles, r.iriId());
         if (kept == nullptr)
             result.greaterThanRoles.push_back(r);
         else if (kept->cardinality() < r.cardinality())
             *kept = r;
     }
-    for (const LessThanRole& r : lessThanRoles) {
+    for (const LessThanRole& r : d.lessThanRoles) {
         LessThanRole* kept = findId(result.lessThanRoles, r.iriId());
         if (kept == nullptr)
             result.lessThanRoles.push_back(r);
@@ -102,34 +110,33 @@ SemanticDescription normalizedWith(const SemanticDescription& d, NormalizedFille
     // role is below its merged at-least number.
     for (const GreaterThanRole& atLeast : result.greaterThanRoles) {
         const LessThanRole* atMost = findId(result.lessThanRoles, atLeast.iriId());
-        if (atMost != nullptr && atMost->cardinality() < atLeast.cardinality()) return nothing();
+        if (atMost != nullptr && atMost->cardinality() < atLeast.cardinality()) return nothing;
     }
 
-    if (universalRoles.empty()) return result;
+    if (d.universalRoles.empty()) return result;
 
     std::vector<GatheredFiller> gathered;
-    gathered.reserve(universalRoles.size());
-    for (const UniversalRole& r : universalRoles) {
+    gathered.reserve(d.universalRoles.size());
+    for (const UniversalRole& r : d.universalRoles) {
         auto it = std::find_if(gathered.begin(), gathered.end(),
                                [&r](const GatheredFiller& g) { return g.role == r.name(); });
         if (it == gathered.end())
-            gathered.push_back(GatheredFiller{r.name(), {&r.filler()}, std::nullopt});
+            gathered.push_back(GatheredFiller{r.name(), &r.sharedFiller(), {}, std::nullopt});
         else
             it->conjoin(r.filler());
     }
 
     result.universalRoles.reserve(gathered.size());
     for (const GatheredFiller& g : gathered) {
-        std::shared_ptr<const SemanticDescription>& filler = memo[g.parts];
-        if (!filler)
-            filler = std::make_shared<const SemanticDescription>(normalizedWith(g.filler(), memo));
+        std::shared_ptr<const SemanticDescription> filler =
+            memo.get(g, [&memo](const SemanticDescription& f) { return normalizedWith(f, memo); });
         if (!filler->isNothing()) {
             result.universalRoles.emplace_back(g.role, filler);
             continue;
         }
         // (∀ R.⊥) allows no R-successor at all: it is (≤ 0 R).
         const GreaterThanRole* atLeast = findId(result.greaterThanRoles, g.role.id());
-        if (atLeast != nullptr && atLeast->cardinality() != 0) return nothing();
+        if (atLeast != nullptr && atLeast->cardinality() != 0) return nothing;
         if (LessThanRole* atMost = findId(result.lessThanRoles, g.role.id()))
             *atMost = LessThanRole(g.role, 0);
         else
@@ -139,4 +146,10 @@ SemanticDescription normalizedWith(const SemanticDescription& d, NormalizedFille
 }
 
 } // namespace
+
+SemanticDescription SemanticDescription::normalized() const {
+    NormalizedFillers memo;
+    return normalizedWith(*this, memo);
+}
+
 } // namespace dozuv

@@ -1,6 +1,6 @@
 #include "model/SemanticDescription.h"
 
-#include "model/FillerPairMemo.h"
+#include "model/FillerMemo.h"
 #include "model/ListOperations.h"
 
 #include <algorithm>
@@ -8,63 +8,39 @@
 namespace dozuv {
 namespace {
 
-bool subsumed(const SemanticDescription& c, const SemanticDescription& d, FillerPairMemo& memo);
-bool compatible(const SemanticDescription& s, const SemanticDescription& r, FillerPairMemo& memo);
+using AnswerMemo = FillerMemo<bool>;
 
-// A test between two fillers, decided once per pair.
+// A test between the fillers of two universal restrictions, decided once per pair of fillers.
 template <class Test>
-bool fillerTest(const SemanticDescription& a, const SemanticDescription& b, FillerPairMemo& memo,
-                Test test) {
-    if (std::optional<bool> known = memo.find(&a, &b)) return *known;
-    bool answer = test(a, b, memo);
-    memo.store(&a, &b, answer);
-    return answer;
+bool fillerTest(const UniversalRole& a, const UniversalRole& b, AnswerMemo& memo, Test test) {
+    return memo.get(a.sharedFiller(), &b.sharedFiller(),
+                    [&] { return test(a.filler(), b.filler(), memo); });
 }
 
-} // namespace
-
-bool SemanticDescription::isSubsumedBy(const SemanticDescription& other) const {
-    FillerPairMemo memo;
-    return subsumed(*this, other, memo);
-}
-
-bool SemanticDescription::isCompatible(const SemanticDescription& request) const {
-    FillerPairMemo memo;
-    return compatible(*this, request, memo);
-}
-
-namespace {
-
-bool subsumed(const SemanticDescription& c, const SemanticDescription& d, FillerPairMemo& memo) {
-    const auto& atomicConcepts = c.atomicConcepts;
-    const auto& negatedConcepts = c.negatedConcepts;
-    const auto& greaterThanRoles = c.greaterThanRoles;
-    const auto& lessThanRoles = c.lessThanRoles;
-    const auto& universalRoles = c.universalRoles;
-    const SemanticDescription& other = d;
+bool subsumed(const SemanticDescription& c, const SemanticDescription& d, AnswerMemo& memo) {
     if (c.isNothing()) return true;
-    if (!containsAll(atomicConcepts, other.atomicConcepts)) return false;
-    if (!containsAll(negatedConcepts, other.negatedConcepts)) return false;
+    if (!containsAll(c.atomicConcepts, d.atomicConcepts)) return false;
+    if (!containsAll(c.negatedConcepts, d.negatedConcepts)) return false;
 
-    for (const GreaterThanRole& wanted : other.greaterThanRoles) {
-        bool met = std::any_of(
-            greaterThanRoles.begin(), greaterThanRoles.end(), [&wanted](const GreaterThanRole& r) {
-                return r.iriId() == wanted.iriId() && r.cardinality() >= wanted.cardinality();
-            });
+    for (const GreaterThanRole& wanted : d.greaterThanRoles) {
+        bool met = std::any_of(c.greaterThanRoles.begin(), c.greaterThanRoles.end(),
+                               [&wanted](const GreaterThanRole& r) {
+                                   return r.iriId() == wanted.iriId() &&
+                                          r.cardinality() >= wanted.cardinality();
+                               });
         if (!met) return false;
     }
-    for (const LessThanRole& wanted : other.lessThanRoles) {
+    for (const LessThanRole& wanted : d.lessThanRoles) {
         bool met = std::any_of(
-            lessThanRoles.begin(), lessThanRoles.end(), [&wanted](const LessThanRole& r) {
+            c.lessThanRoles.begin(), c.lessThanRoles.end(), [&wanted](const LessThanRole& r) {
                 return r.iriId() == wanted.iriId() && r.cardinality() <= wanted.cardinality();
             });
         if (!met) return false;
     }
-    for (const UniversalRole& wanted : other.universalRoles) {
+    for (const UniversalRole& wanted : d.universalRoles) {
         bool met = std::any_of(
-            universalRoles.begin(), universalRoles.end(), [&](const UniversalRole& r) {
-                return r.iriId() == wanted.iriId() &&
-                       fillerTest(r.filler(), wanted.filler(), memo, subsumed);
+            c.universalRoles.begin(), c.universalRoles.end(), [&](const UniversalRole& r) {
+                return r.iriId() == wanted.iriId() && fillerTest(r, wanted, memo, subsumed);
             });
         if (!met) return false;
     }
@@ -78,38 +54,43 @@ bool demandsSuccessor(const std::vector<GreaterThanRole>& list, IriId role) {
     });
 }
 
-bool compatible(const SemanticDescription& s, const SemanticDescription& request, FillerPairMemo& memo) {
-    const auto& atomicConcepts = s.atomicConcepts;
-    const auto& negatedConcepts = s.negatedConcepts;
-    const auto& greaterThanRoles = s.greaterThanRoles;
-    const auto& lessThanRoles = s.lessThanRoles;
-    const auto& universalRoles = s.universalRoles;
-    if (request.isNothing()) return s.isNothing();
-    if (containsAny(request.atomicConcepts, negatedConcepts)) return false;
-    if (containsAny(request.negatedConcepts, atomicConcepts)) return false;
+bool compatible(const SemanticDescription& s, const SemanticDescription& r, AnswerMemo& memo) {
+    if (r.isNothing()) return s.isNothing();
+    if (containsAny(r.atomicConcepts, s.negatedConcepts)) return false;
+    if (containsAny(r.negatedConcepts, s.atomicConcepts)) return false;
 
-    for (const GreaterThanRole& atLeast : request.greaterThanRoles)
-        for (const LessThanRole& atMost : lessThanRoles)
+    for (const GreaterThanRole& atLeast : r.greaterThanRoles)
+        for (const LessThanRole& atMost : s.lessThanRoles)
             if (atMost.iriId() == atLeast.iriId() && atMost.cardinality() < atLeast.cardinality())
                 return false;
-    for (const LessThanRole& atMost : request.lessThanRoles)
-        for (const GreaterThanRole& atLeast : greaterThanRoles)
+    for (const LessThanRole& atMost : r.lessThanRoles)
+        for (const GreaterThanRole& atLeast : s.greaterThanRoles)
             if (atLeast.iriId() == atMost.iriId() && atMost.cardinality() < atLeast.cardinality())
                 return false;
 
     // Two universal restrictions on a role clash only when some successor on it must exist.
-    for (const UniversalRole& wanted : request.universalRoles) {
+    for (const UniversalRole& wanted : r.universalRoles) {
         IriId role = wanted.iriId();
-        if (!demandsSuccessor(greaterThanRoles, role) &&
-            !demandsSuccessor(request.greaterThanRoles, role))
+        if (!demandsSuccessor(s.greaterThanRoles, role) &&
+            !demandsSuccessor(r.greaterThanRoles, role))
             continue;
-        for (const UniversalRole& offered : universalRoles)
-            if (offered.iriId() == role &&
-                !fillerTest(offered.filler(), wanted.filler(), memo, compatible))
+        for (const UniversalRole& offered : s.universalRoles)
+            if (offered.iriId() == role && !fillerTest(offered, wanted, memo, compatible))
                 return false;
     }
     return true;
 }
 
 } // namespace
+
+bool SemanticDescription::isSubsumedBy(const SemanticDescription& other) const {
+    AnswerMemo memo;
+    return subsumed(*this, other, memo);
+}
+
+bool SemanticDescription::isCompatible(const SemanticDescription& request) const {
+    AnswerMemo memo;
+    return compatible(*this, request, memo);
+}
+
 } // namespace dozuv

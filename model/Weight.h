@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FillerMemo.h"
 #include "model/SemanticDescription.h"
 
 namespace dozuv {
@@ -8,6 +9,10 @@ namespace dozuv {
 /// description. One for each atomic concept, negated concept, at-least and at-most restriction,
 /// plus the weights of the universal restrictions' fillers; a whole number.
 double weight(const SemanticDescription& description);
+
+/// The same, with the weights of fillers remembered in `fillerWeights` across calls that share
+/// fillers.
+double weight(const SemanticDescription& description, FillerMemo<double>& fillerWeights);
 
 /// The weight of what `resource` leaves open of `request`: the weight of the hypothesis of
 /// `resource.abduce(request)`, without building that hypothesis.

@@ -69,7 +69,14 @@ TEST(Allocation, SubsumptionAndCompatibilityAllocateNothing) {
         EXPECT_EQ(allocations, before) << pair[0] << " / " << pair[1];
         (void)results;
     }
+    // Copies share their fillers, so the tests remember pairs of fillers: in the memo itself.
+    SemanticDescription c = describe("∀P.(A ∧ ∀Q.B) ∧ ∀R.(C ∧ ∀S.D ∧ ∀T.E) ∧ ∀U.∀V.F");
+    SemanticDescription d = c;
     std::size_t before = allocations;
+    EXPECT_TRUE(c.isSubsumedBy(d));
+    EXPECT_TRUE(c.isCompatible(d));
+    EXPECT_EQ(allocations, before);
+
     SemanticDescription copy = describe("A ∧ B");
     EXPECT_GT(allocations, before); // the counter counts
 }
