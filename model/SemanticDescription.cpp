@@ -71,7 +71,12 @@ void appendSortedGroup(std::vector<std::string>& out, const std::vector<T>& list
     std::vector<std::string> group;
     group.reserve(list.size());
     for (const T& x : list) group.push_back(text(x));
-    std::sort(group.begin(), group.end(), textLess);
+    // Texts equal in the text order but spelt differently (composed against decomposed) are
+    // put in byte order, so that the text form never depends on list order.
+    std::sort(group.begin(), group.end(), [](const std::string& a, const std::string& b) {
+        int order = compareText(a, b);
+        return order != 0 ? order < 0 : a < b;
+    });
     for (std::string& s : group) out.push_back(std::move(s));
 }
 

@@ -32,6 +32,14 @@ TEST(SemanticDescription, TextForm) {
         EXPECT_EQ(describe(c.description).description(), c.text) << c.description;
 }
 
+TEST(SemanticDescription, TextFormDoesNotDependOnListOrder) {
+    // A composed é and an e with a combining accent are equal in the text order.
+    SemanticDescription a = describe("e\xCC\x81 ∧ \xC3\xA9 ∧ f");
+    SemanticDescription b = describe("\xC3\xA9 ∧ f ∧ e\xCC\x81");
+    EXPECT_EQ(a.description(), b.description());
+    EXPECT_EQ(a.description(), "(f ∧ e\xCC\x81 ∧ \xC3\xA9)");
+}
+
 TEST(SemanticDescription, NamesWithoutLocalNamePrintEmpty) {
     OWLIRI bare = OWLIRI::create("http://example.org/t#");
     ASSERT_FALSE(bare.remainder().has_value());
