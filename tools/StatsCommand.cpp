@@ -1,12 +1,10 @@
 #include "StatsCommand.h"
 
 #include "ExitCode.h"
-#include "ontology/OWLOntologyManager.h"
+#include "model/Logger.h"
 
 #include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -88,36 +86,29 @@ void printJson(const OntologyStats& s) {
     };
     // Microseconds are as fine as a load time is worth reporting.
     json["parseMillis"] = std::round(s.parseMillis * 1000.0) / 1000.0;
-    std::cout << json.dump(2) << '\n';
+    tool::printJson(json);
 }
 
 } // namespace
 
-CLI::App& addStatsCommand(CLI::App& app, StatsOptions& options) {
+CLI::App& addStatsCommand(CLI::App& app, OntologyFileOptions& options) {
     CLI::App& stats = *app.add_subcommand(
         "stats", "Load an ontology and print its counts of entities and axioms");
-    stats
-        .add_option("FILE", options.file,
-                    "Ontology document; its syntax is detected from the content")
-        ->required();
-    stats.add_flag("--json", options.json, "Print the counts as one JSON object");
-    stats.add_flag("--no-imports", options.noImports, "Do not follow the ontology's imports");
+    addOntologyFileOptions(stats, options, "Print the counts as one JSON object");
     return stats;
 }
 
-int runStatsCommand(const StatsOptions& options) {
-    LoadOptions loadOptions;
-    loadOptions.followImports = !options.noImports;
+int runStatsCommand(const OntologyFileOptions& options) {
+    PhaseTimer timer(options.output.timing);
     std::shared_ptr<OWLOntologyManager> manager = OWLOntologyManager::create();
-    const auto start = std::chrono::steady_clock::now();
-    LoadResult result = manager->loadOntologyFromDocument(options.file, loadOptions);
-    const auto end = std::chrono::steady_clock::now();
-    if (!result) return reportInputError(result.error->toString());
-    for (const std::string& warning : result.warnings)
-        std::cerr << "warning: " << warning << '\n';
-    const double millis = std::chrono::duration<double, std::milli>(end - start).count();
-    OntologyStats stats = statsOf(*result.ontology, options.file, millis);
-    if (options.json) {
+    const std::uint64_t start = Logger::ticks();
+    std::shared_ptr<OWLOntology> ontology =
+        loadOntologyFile(*manager, options.file, !options.noImports, timer);
+    const std::uint64_t end = Logger::ticks();
+    if (!ontology) return kExitInput;
+    const double millis = static_cast<double>(end - start) / 1e6;
+    OntologyStats stats = statsOf(*ontology, options.file, millis);
+    if (options.output.json) {
         printJson(stats);
     } else {
         printText(stats);

@@ -151,10 +151,12 @@ TEST(StatsCommand, ExitCodesAndMessages) {
                                             : u.arguments[0]);
         EXPECT_EQ(run.exitCode, u.exitCode);
         EXPECT_EQ(run.out, "");
-        EXPECT_NE(run.err.find("Usage"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.rfind("error: ", 0), 0u) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+        EXPECT_NE(run.err.find("--help"), std::string::npos) << run.err;
     }
 
-    ToolRun help = runTool({});
+    ToolRun help = runTool({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("stats"), std::string::npos) << help.out;
     ToolRun statsHelp = runTool({"stats", "--help"});
