@@ -25,13 +25,15 @@ bool holdsConcept(const std::vector<AtomicConcept>& list, IriId iriId) {
 
 // Long chains of told superclasses give long unfolded descriptions; past a few dozen concepts
 // the duplicate test uses an index instead of a scan.
-void appendUniqueConcepts(std::vector<AtomicConcept>& into, const std::vector<AtomicConcept>& from) {
+void appendUniqueConcepts(std::vector<AtomicConcept>& into,
+                          const std::vector<AtomicConcept>& from) {
     if (into.size() * from.size() <= 1024) {
         appendUnique(into, from);
         return;
     }
     IdIndex present;
-    for (const AtomicConcept& c : into) present.assign(c.iriId(), 0);
+    for (const AtomicConcept& c : into)
+        present.assign(c.iriId(), 0);
     for (const AtomicConcept& c : from) {
         if (present.find(c.iriId()) != IdIndex::kAbsent) continue;
         present.assign(c.iriId(), 0);
@@ -127,7 +129,8 @@ private:
                 mergeUnfolded(f.result, *e->cached.description);
             } else if (!iriStack_.contains(w)) {
                 auto definition = std::make_unique<SemanticDescription>(e->description);
-                if (!holdsConcept(definition->atomicConcepts, w)) definition->atomicConcepts.push_back(a);
+                if (!holdsConcept(definition->atomicConcepts, w))
+                    definition->atomicConcepts.push_back(a);
                 iriStack_.insert(w);
                 f.waitingEntry = e;
                 push(nullptr, std::move(definition));
@@ -178,19 +181,23 @@ SemanticDescription KBWrapper::unfolded(const SemanticDescription& description) 
 
 std::shared_ptr<const SemanticDescription> KBWrapper::normalizedDescription(IriId iriId) {
     Entry* e = entry(iriId);
-    if (e == nullptr) return std::make_shared<const SemanticDescription>(unfolded(single(iriId)).normalized());
+    if (e == nullptr)
+        return std::make_shared<const SemanticDescription>(
+            unfolded(single(iriId)).normalized(normalizationMemo_));
     switch (e->cached.state) {
     case Entry::Cached::State::normalized:
         return e->cached.description;
     case Entry::Cached::State::unfolded: {
-        auto n = std::make_shared<const SemanticDescription>(e->cached.description->normalized());
+        auto n = std::make_shared<const SemanticDescription>(
+            e->cached.description->normalized(normalizationMemo_));
         e->cached = Entry::Cached{Entry::Cached::State::normalized, n};
         return n;
     }
     case Entry::Cached::State::none:
         break;
     }
-    auto n = std::make_shared<const SemanticDescription>(unfolded(single(iriId)).normalized());
+    auto n = std::make_shared<const SemanticDescription>(
+        unfolded(single(iriId)).normalized(normalizationMemo_));
     e->cached = Entry::Cached{Entry::Cached::State::normalized, n};
     return n;
 }
@@ -200,7 +207,7 @@ SemanticDescription KBWrapper::normalized(const AtomicConcept& atomicConcept) {
 }
 
 SemanticDescription KBWrapper::normalized(const SemanticDescription& description) {
-    return unfolded(description).normalized();
+    return unfolded(description).normalized(normalizationMemo_);
 }
 
 SemanticDescription KBWrapper::normalized(const GreaterThanRole& role) const {
@@ -212,11 +219,12 @@ SemanticDescription KBWrapper::normalized(const LessThanRole& role) const {
 }
 
 SemanticDescription KBWrapper::normalized(const UniversalRole& role) {
-    return unfolded(SemanticDescription({}, {}, {}, {}, {role})).normalized();
+    return unfolded(SemanticDescription({}, {}, {}, {}, {role})).normalized(normalizationMemo_);
 }
 
 ItemPtr KBWrapper::normalized(const Item& item) {
-    return Item::create(item.iri(), unfolded(item.semanticDescription()).normalized());
+    return Item::create(item.iri(),
+                        unfolded(item.semanticDescription()).normalized(normalizationMemo_));
 }
 
 IdOrderedMap<ItemPtr> KBWrapper::tBox(bool normalized) {
@@ -235,7 +243,7 @@ IdOrderedMap<ItemPtr> KBWrapper::aBox(const OWLOntology& ontology, bool normaliz
         SemanticDescription d;
         for (const OWLClassExpression& type : individual.typesInOntology(ontology))
             load(type, d, false);
-        if (normalized) d = unfolded(d).normalized();
+        if (normalized) d = unfolded(d).normalized(normalizationMemo_);
         out.assign(individual.IRI().id(), Item::create(individual.IRI(), std::move(d)));
     }
     return out;

@@ -3,6 +3,7 @@
 #include "model/IdOrderedMap.h"
 #include "model/Item.h"
 #include "model/KBTypes.h"
+#include "model/NormalizationMemo.h"
 #include "model/Taxonomy.h"
 #include "ontology/OWLOntology.h"
 
@@ -134,6 +135,7 @@ private:
     Taxonomy taxonomy_;
     std::optional<std::vector<IriId>> classificationOrder_;
     Statistics statistics_;
+    NormalizationMemo normalizationMemo_; // class definitions share fillers
 };
 
 /// How deep universal restrictions may nest in a description read from an ontology; deeper

@@ -1,6 +1,7 @@
 #include "model/SemanticDescription.h"
 
 #include "model/FillerMemo.h"
+#include "model/NormalizationMemo.h"
 #include "model/IdLookup.h"
 #include "model/WellKnownIds.h"
 
@@ -17,22 +18,26 @@ namespace {
 struct GatheredFiller {
     OWLIRI role;
     const std::shared_ptr<const SemanticDescription>* first;
-    std::vector<const SemanticDescription*> more; // further fillers conjoined, in list order
+    // Further fillers conjoined, in list order.
+    std::vector<const std::shared_ptr<const SemanticDescription>*> more;
     std::optional<SemanticDescription> merged;
 
     const SemanticDescription& filler() const { return merged ? *merged : **first; }
 
-    void conjoin(const SemanticDescription& other) {
+    void conjoin(const std::shared_ptr<const SemanticDescription>& other) {
         // Conjoining a filler with itself adds nothing to the normal form (its concepts and
         // number restrictions are there already, its universal restrictions merge with
         // themselves), so a filler reached twice is taken once.
-        if (&other == first->get() || std::find(more.begin(), more.end(), &other) != more.end())
+        if (other == *first || std::any_of(more.begin(), more.end(),
+                                           [&](const auto* m) { return *m == other; }))
             return;
         if (!merged) merged.emplace(**first);
-        merged->addAll(other);
+        merged->addAll(*other);
         more.push_back(&other);
     }
 };
+
+} // namespace
 
 // Fillers are shared between restrictions: unfolding a class copies the restrictions of its
 // definitions, not their fillers, so one filler may be reached along very many paths of a
@@ -40,18 +45,34 @@ struct GatheredFiller {
 // form of a role's filler depends only on the fillers conjoined for it, so within one
 // normalisation each such combination is normalised once and its result shared. Most roles
 // have a single filler; combinations of several get a table of their own, made when needed.
-class NormalizedFillers {
+// A memo that outlives one normalisation (a knowledge base normalises many classes whose
+// definitions share fillers) keeps the fillers it is keyed by alive, so that no address is
+// ever reused for another filler while it is remembered.
+class NormalizationMemo::Impl {
 public:
+    explicit Impl(bool outlivesCall) : outlivesCall_(outlivesCall) {}
+
     template <class Normalize>
     std::shared_ptr<const SemanticDescription> get(const GatheredFiller& g, Normalize normalize) {
-        if (g.more.empty())
+        if (g.more.empty()) {
+            if (outlivesCall_) {
+                if (const auto* known = single_.find(g.first->get())) return *known;
+                keepAlive_.push_back(*g.first);
+                return single_.store(g.first->get(), nullptr,
+                                     std::make_shared<const SemanticDescription>(normalize(g.filler())));
+            }
             return single_.get(*g.first, nullptr, [&] {
                 return std::make_shared<const SemanticDescription>(normalize(g.filler()));
             });
+        }
         std::vector<const SemanticDescription*> parts{g.first->get()};
-        parts.insert(parts.end(), g.more.begin(), g.more.end());
+        for (const auto* m : g.more) parts.push_back(m->get());
         if (!combined_) combined_ = std::make_unique<Combined>();
         if (auto it = combined_->find(parts); it != combined_->end()) return it->second;
+        if (outlivesCall_) {
+            keepAlive_.push_back(*g.first);
+            for (const auto* m : g.more) keepAlive_.push_back(*m);
+        }
         auto filler = std::make_shared<const SemanticDescription>(normalize(g.filler()));
         return combined_->emplace(std::move(parts), std::move(filler)).first->second;
     }
@@ -68,9 +89,18 @@ private:
     using Combined = std::unordered_map<std::vector<const SemanticDescription*>,
                                         std::shared_ptr<const SemanticDescription>, PartsHash>;
 
+    bool outlivesCall_;
     FillerMemo<std::shared_ptr<const SemanticDescription>> single_;
     std::unique_ptr<Combined> combined_;
+    std::vector<std::shared_ptr<const SemanticDescription>> keepAlive_;
 };
+
+NormalizationMemo::NormalizationMemo() : impl_(std::make_unique<Impl>(true)) {}
+NormalizationMemo::~NormalizationMemo() = default;
+
+namespace {
+
+using NormalizedFillers = NormalizationMemo::Impl;
 
 SemanticDescription normalizedWith(const SemanticDescription& d, NormalizedFillers& memo) {
     const SemanticDescription& nothing = SemanticDescription::nothing();
@@ -123,7 +153,7 @@ SemanticDescription normalizedWith(const SemanticDescription& d, NormalizedFille
         if (it == gathered.end())
             gathered.push_back(GatheredFiller{r.name(), &r.sharedFiller(), {}, std::nullopt});
         else
-            it->conjoin(r.filler());
+            it->conjoin(r.sharedFiller());
     }
 
     result.universalRoles.reserve(gathered.size());
@@ -148,8 +178,12 @@ SemanticDescription normalizedWith(const SemanticDescription& d, NormalizedFille
 } // namespace
 
 SemanticDescription SemanticDescription::normalized() const {
-    NormalizedFillers memo;
+    NormalizedFillers memo(false);
     return normalizedWith(*this, memo);
+}
+
+SemanticDescription SemanticDescription::normalized(NormalizationMemo& memo) const {
+    return normalizedWith(*this, *memo.impl_);
 }
 
 } // namespace dozuv

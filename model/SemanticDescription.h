@@ -15,6 +15,7 @@ struct Abduction;
 struct Contraction;
 struct Composition;
 class Item;
+class NormalizationMemo;
 
 /// A concept description in normal-form shape: the conjunction of its atomic concepts, negated
 /// atomic concepts, at-least, at-most and universal restrictions. The empty description is
@@ -61,6 +62,8 @@ public:
     /// The normal form: clashes reduced to `nothing()`, owl:Thing dropped, number restrictions
     /// merged per role, universal restrictions merged per role with normalised fillers.
     SemanticDescription normalized() const;
+    /// The normal form, reusing (and extending) what `memo` remembers of shared fillers.
+    SemanticDescription normalized(NormalizationMemo& memo) const;
     /// True when this description (the more specific one) is subsumed by `other`.
     bool isSubsumedBy(const SemanticDescription& other) const;
     /// True when this description (a resource) and `request` can hold together.
