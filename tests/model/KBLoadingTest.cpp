@@ -1,6 +1,9 @@
 #include "KBFixture.h"
 
+#include "model/DozuvIdavovid.h"
 #include "model/WellKnownIds.h"
+
+#include <filesystem>
 
 #include <sstream>
 
@@ -191,4 +194,24 @@ TEST(KBLoading, LongChainsDoNotExhaustTheStack) {
     // Unfolding follows a whole chain (each class memoises all its ancestors, so the chain is
     // shorter here).
     EXPECT_EQ(kb.normalizedDescription(id("C97000"))->atomicConcepts.size(), 3001u);
+}
+
+// The corpus koala ontology defines Female ≡ ∃hasGender.{female}: read as nothing, it must not
+// make Female a superclass of every class and a type of every individual.
+TEST(KBLoading, KoalaFemaleIsNotThing) {
+    std::filesystem::path path = std::filesystem::path(DOZUV_CORPUS_DIR) / "koala.owl";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is not in the corpus";
+    LoadResult loaded = OWLOntologyManager::create()->loadOntologyFromDocument(path);
+    ASSERT_TRUE(loaded) << loaded.error->toString();
+    DozuvIdavovid reasoner(loaded.ontology);
+    const std::string ns = "http://protege.stanford.edu/plugins/owl/owl-library/koala.owl#";
+    OWLIRI female = OWLIRI::create(ns + "Female");
+    std::vector<OWLIRI> below = reasoner.subClasses(female, false);
+    EXPECT_EQ(sortedNames(below), (std::vector<std::string>{"Nothing"}));
+    EXPECT_EQ(sortedNames(reasoner.superClasses(OWLIRI::create(ns + "Koala"), false)),
+              (std::vector<std::string>{"Animal", "Marsupials", "Thing"}));
+    reasoner.resourceIndividuals().forEach([&](IriId, const ItemPtr& item) {
+        for (const AtomicConcept& c : item->semanticDescription().atomicConcepts)
+            EXPECT_NE(c.name(), female) << item->description();
+    });
 }
