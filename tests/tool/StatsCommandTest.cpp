@@ -1,56 +1,13 @@
+#include "ToolRun.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
-#include <string>
-#include <vector>
+
+using namespace dozuv::testing;
 
 namespace {
-
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return std::move(out).str();
-}
-
-std::string quoted(const std::string& argument) {
-    std::string out = "'";
-    for (char c : argument)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-/// Runs the `dozuv` program with `arguments` and collects what it printed.
-ToolRun runTool(const std::vector<std::string>& arguments) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("dozuv-stats-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    std::string command = quoted(DOZUV_TOOL_PATH);
-    for (const std::string& a : arguments)
-        command += " " + quoted(a);
-    command += " >" + quoted((folder / "out").string()) + " 2>" + quoted((folder / "err").string());
-    const int status = std::system(command.c_str());
-    ToolRun run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = readFile(folder / "out");
-    run.err = readFile(folder / "err");
-    std::filesystem::remove_all(folder);
-    return run;
-}
 
 std::string fixture(const char* name) {
     return std::string(DOZUV_FIXTURES_DIR) + "/fss/" + name;
