@@ -4,6 +4,7 @@
 #include "model/WellKnownIds.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace dozuv::tool {
@@ -24,23 +25,42 @@ std::string smallestInTextOrder(const std::vector<std::string>& iris) {
         [](const std::string& a, const std::string& b) { return textLess(a, b); });
 }
 
+/// The nodes of the taxonomy's graph, reached from `top` through the successor links, in the
+/// order first met. A merge can leave a class's own entry in `nodes` at the node merged away,
+/// so the graph, not that entry, says where a class stands.
+std::vector<const Node*> liveNodesOf(const Taxonomy& taxonomy) {
+    std::vector<const Node*> nodes{&taxonomy.top()};
+    std::unordered_set<const Node*> seen{&taxonomy.top()};
+    for (std::size_t next = 0; next < nodes.size(); ++next) {
+        if (!nodes[next]->successors()) continue;
+        nodes[next]->successors()->forEach([&](IriId, Node* const& successor) {
+            if (seen.insert(successor).second) nodes.push_back(successor);
+        });
+    }
+    if (seen.insert(&taxonomy.bottom()).second) nodes.push_back(&taxonomy.bottom());
+    return nodes;
+}
+
 } // namespace
 
 InferredHierarchy inferredHierarchyOf(const KBWrapper& kb) {
     const Taxonomy& taxonomy = kb.taxonomy();
+    const std::vector<const Node*> nodes = liveNodesOf(taxonomy);
+    std::unordered_map<IriId, const Node*> nodeOf;
+    for (const Node* node : nodes) {
+        nodeOf.emplace(node->name(), node);
+        if (node->equivalents())
+            node->equivalents()->forEach([&](IriId id) { nodeOf.emplace(id, node); });
+    }
+
     InferredHierarchy hierarchy;
-    // Each class is looked up by its own IRI, as the library's hierarchy queries do, so these
-    // lines agree with `subclasses`, `superclasses` and `equivalents`.
-    std::vector<const Node*> nodes{&taxonomy.top(), &taxonomy.bottom()};
-    std::unordered_set<const Node*> seen(nodes.begin(), nodes.end());
     kb.ontology().forEach([&](IriId cls, Entry* const&) {
         if (cls == thing || cls == nothing) return;
         ++hierarchy.classes;
-        const Node* node = taxonomy.node(cls);
-        if (node == nullptr) return;
-        if (seen.insert(node).second) nodes.push_back(node);
-        if (node == &taxonomy.bottom()) return;
-        if (!node->predecessors()) return;
+        const auto live = nodeOf.find(cls);
+        // A class the graph lost in a merge keeps the node its own entry names.
+        const Node* node = live != nodeOf.end() ? live->second : taxonomy.node(cls);
+        if (node == nullptr || node == &taxonomy.bottom() || !node->predecessors()) return;
         const std::string sub(OWLIRI::fromId(cls).string());
         node->predecessors()->forEach([&](IriId, Node* const& parent) {
             hierarchy.subClassOf.emplace_back(sub, smallestInTextOrder(classesOf(*parent)));
