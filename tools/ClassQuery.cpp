@@ -86,7 +86,7 @@ int runClassQuery(const ClassQueryOptions& options, ClassQuestion question) {
         return kExitSuccess;
     }
     classify(reasoner, timer);
-    std::vector<OWLIRI> answer = timer.measure("Query", [&] {
+    std::vector<OWLIRI> answer = timer.measure("Hierarchy query", [&] {
         switch (question) {
         case ClassQuestion::subClasses:
             return reasoner.subClasses(*cls.iri, options.direct);

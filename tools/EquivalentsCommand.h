@@ -7,7 +7,8 @@ namespace dozuv::tool {
 /// Adds the `equivalents` subcommand to `app`; parsing fills `options`.
 CLI::App& addEquivalentsCommand(CLI::App& app, ClassQueryOptions& options);
 
-/// Runs `dozuv equivalents`; returns the exit code.
+/// Prints the classes equivalent to CLASS in FILE, CLASS itself included, sorted by IRI;
+/// returns the exit code.
 int runEquivalentsCommand(const ClassQueryOptions& options);
 
 } // namespace dozuv::tool

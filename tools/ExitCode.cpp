@@ -25,15 +25,9 @@ int reportCommandLineError(const CLI::App& app, const CLI::ParseError& error) {
     }
     // The subcommand being parsed when the error came, for the pointer to its help.
     std::string command = app.get_name();
-    const CLI::App* current = &app;
-    while (current != nullptr) {
-        const CLI::App* next = nullptr;
-        for (const CLI::App* sub : current->get_subcommands()) {
-            command += " " + sub->get_name();
-            next = sub;
-            break;
-        }
-        current = next;
+    for (const CLI::App* current = &app; !current->get_subcommands().empty();) {
+        current = current->get_subcommands().front();
+        command += " " + current->get_name();
     }
     std::string message = error.what();
     if (command == app.get_name() && dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr &&

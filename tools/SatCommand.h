@@ -7,7 +7,8 @@ namespace dozuv::tool {
 /// Adds the `sat` subcommand to `app`; parsing fills `options`.
 CLI::App& addSatCommand(CLI::App& app, ClassQueryOptions& options);
 
-/// Runs `dozuv sat`; returns the exit code.
+/// Tells whether the class CLASS of FILE is satisfiable: "satisfiable" or "unsatisfiable", or
+/// `{"file", "class", "satisfiable"}`; returns the exit code.
 int runSatCommand(const ClassQueryOptions& options);
 
 } // namespace dozuv::tool

@@ -28,7 +28,7 @@ int run(int argc, char** argv) {
     app.require_subcommand(0, 1);
 
     OutputOptions demoOptions;
-    CLI::App& demo = addDemoCommand(app, demoOptions);
+    addDemoCommand(app, demoOptions);
     OntologyFileOptions statsOptions;
     CLI::App& stats = addStatsCommand(app, statsOptions);
     ClassifyOptions classifyOptions;
@@ -65,7 +65,6 @@ int run(int argc, char** argv) {
     if (equivalents.parsed()) return runEquivalentsCommand(equivalentsOptions);
     if (match.parsed()) return runMatchCommand(matchOptions);
     if (rank.parsed()) return runRankCommand(rankOptions);
-    (void)demo;
     return runDemoCommand(demoOptions);
 }
 
