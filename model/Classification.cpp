@@ -22,8 +22,8 @@ void KBWrapper::classify() {
 }
 
 bool KBWrapper::isSatisfiable(OWLIRI conceptIri) {
-    const SemanticDescription& d = *normalizedDescription(conceptIri.id());
-    return std::none_of(d.atomicConcepts.begin(), d.atomicConcepts.end(),
+    std::shared_ptr<const SemanticDescription> d = normalizedDescription(conceptIri.id());
+    return std::none_of(d->atomicConcepts.begin(), d->atomicConcepts.end(),
                         [](const AtomicConcept& c) { return c.iriId() == nothing; });
 }
 
