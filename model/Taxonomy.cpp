@@ -128,10 +128,17 @@ Node& Taxonomy::markEquivalent(Node& node, IriId iriId) {
     if (merged != nullptr) {
         survivor->removePredecessor(merged->name());
         survivor->removeSuccessor(merged->name());
-        if (merged->equivalents())
-            merged->equivalents()->forEach([&](IriId t) {
-                if (t != survivor->name()) survivor->addEquivalent(t);
-            });
+        // Every class of the merged node now stands in the survivor: its own name too (it
+        // differs from the name being added when that name was one of its equivalents), and
+        // each of them is looked up to the survivor, so that no class keeps leading to a node
+        // that is no longer linked into the taxonomy.
+        auto moveOver = [&](IriId t) {
+            if (t == survivor->name()) return;
+            survivor->addEquivalent(t);
+            nodes_.assign(t, survivor);
+        };
+        moveOver(merged->name());
+        if (merged->equivalents()) merged->equivalents()->forEach(moveOver);
         if (merged->predecessors()) {
             for (Node* v : merged->predecessors()->values()) {
                 survivor->addPredecessor(*v);

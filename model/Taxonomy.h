@@ -74,7 +74,8 @@ public:
     /// A new node named `name`, registered under that name.
     Node& createNode(IriId name);
     /// Makes `node` and the class `iriId` one node, merging the class's existing node into it
-    /// (or `node` into top/bottom); returns the node that stands for both.
+    /// (or `node` into top/bottom) with all the classes it stands for; returns the node that
+    /// stands for them all.
     Node& markEquivalent(Node& node, IriId iriId);
 
 private:

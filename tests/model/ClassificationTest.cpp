@@ -176,3 +176,16 @@ TEST(ClassHierarchy, DeepHierarchies) {
     EXPECT_EQ(names(r.superClasses(iri("C0"), true)), (std::vector<std::string>{"C1"}));
     EXPECT_TRUE(isSuccessor(r.kb().taxonomy().bottom(), id("C100000")));
 }
+
+// Classes merged into the bottom node one after another all answer as that node.
+TEST(ClassHierarchy, ClassesEquivalentToNothingAnswerAlike) {
+    for (const char* axioms : {"EquivalentClasses(:A :B owl:Nothing)", "EquivalentClasses(:B owl:Nothing :A)"}) {
+        DozuvIdavovid r = reasonerFor(axioms);
+        for (const char* c : {"A", "B"}) {
+            EXPECT_EQ(sortedNames(r.equivalentClasses(iri(c))), (std::vector<std::string>{"A", "B", "Nothing"}))
+                << axioms << " " << c;
+            EXPECT_TRUE(r.subClasses(iri(c), false).empty()) << axioms << " " << c;
+        }
+        EXPECT_EQ(sortedNames(r.unsatisfiableClasses()), (std::vector<std::string>{"A", "B"})) << axioms;
+    }
+}

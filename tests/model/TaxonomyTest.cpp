@@ -131,3 +131,17 @@ TEST(Taxonomy, WalksVisitEachNodeOnce) {
     insertAllPredecessors(*layer[0], above);
     EXPECT_EQ(above.size(), 119u); // two per level above the last, and owl:Thing
 }
+
+// Merging a node met through one of its equivalents brings all of its classes along, and every
+// one of them then leads to the surviving node.
+TEST(Taxonomy, MergingKeepsEveryClassOfTheMergedNode) {
+    Taxonomy t;
+    Node& p = t.createNode(cls("P"));
+    Node& q = t.createNode(cls("Q"));
+    t.markEquivalent(q, cls("C")); // Q now stands for C too
+    Node& survivor = t.markEquivalent(p, cls("C"));
+    EXPECT_EQ(&survivor, &p);
+    for (const char* name : {"P", "Q", "C"}) EXPECT_EQ(t.node(cls(name)), &p) << name;
+    EXPECT_TRUE(p.equivalents()->contains(cls("Q")));
+    EXPECT_TRUE(p.equivalents()->contains(cls("C")));
+}
