@@ -68,12 +68,8 @@ int runClassQuery(const ClassQueryOptions& options, ClassQuestion question) {
 
     DozuvIdavovid& reasoner = *loaded->reasoner;
     if (question == ClassQuestion::satisfiable) {
-        // The knowledge base holds no entry for owl:Nothing and so calls it satisfiable, as it
-        // does every IRI it does not know; by definition it is the one class that is not.
-        const bool satisfiable = timer.measure("Satisfiability", [&] {
-            return *cls.iri != OWLRDFVocabulary::OWLNothing.IRI() &&
-                   reasoner.isSatisfiable(*cls.iri);
-        });
+        const bool satisfiable =
+            timer.measure("Satisfiability", [&] { return reasoner.isSatisfiable(*cls.iri); });
         if (options.output.json) {
             nlohmann::ordered_json json;
             json["file"] = options.file;

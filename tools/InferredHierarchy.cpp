@@ -25,9 +25,8 @@ std::string smallestInTextOrder(const std::vector<std::string>& iris) {
         [](const std::string& a, const std::string& b) { return textLess(a, b); });
 }
 
-/// The nodes of the taxonomy's graph, reached from `top` through the successor links, in the
-/// order first met. A merge can leave a class's own entry in `nodes` at the node merged away,
-/// so the graph, not that entry, says where a class stands.
+/// The nodes of the taxonomy's graph, each once, reached from `top` through the successor
+/// links, in the order first met.
 std::vector<const Node*> liveNodesOf(const Taxonomy& taxonomy) {
     std::vector<const Node*> nodes{&taxonomy.top()};
     std::unordered_set<const Node*> seen{&taxonomy.top()};
@@ -46,20 +45,12 @@ std::vector<const Node*> liveNodesOf(const Taxonomy& taxonomy) {
 InferredHierarchy inferredHierarchyOf(const KBWrapper& kb) {
     const Taxonomy& taxonomy = kb.taxonomy();
     const std::vector<const Node*> nodes = liveNodesOf(taxonomy);
-    std::unordered_map<IriId, const Node*> nodeOf;
-    for (const Node* node : nodes) {
-        nodeOf.emplace(node->name(), node);
-        if (node->equivalents())
-            node->equivalents()->forEach([&](IriId id) { nodeOf.emplace(id, node); });
-    }
 
     InferredHierarchy hierarchy;
     kb.ontology().forEach([&](IriId cls, Entry* const&) {
         if (cls == thing || cls == nothing) return;
         ++hierarchy.classes;
-        const auto live = nodeOf.find(cls);
-        // A class the graph lost in a merge keeps the node its own entry names.
-        const Node* node = live != nodeOf.end() ? live->second : taxonomy.node(cls);
+        const Node* node = taxonomy.node(cls);
         if (node == nullptr || node == &taxonomy.bottom() || !node->predecessors()) return;
         const std::string sub(OWLIRI::fromId(cls).string());
         node->predecessors()->forEach([&](IriId, Node* const& parent) {
