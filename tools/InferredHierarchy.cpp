@@ -4,7 +4,6 @@
 #include "model/WellKnownIds.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace dozuv::tool {
