@@ -4,6 +4,7 @@
 
 #include "model/KBWrapper.h"
 
+#include "model/IdLookup.h"
 #include "model/WellKnownIds.h"
 
 #include <algorithm>
@@ -23,8 +24,7 @@ void KBWrapper::classify() {
 
 bool KBWrapper::isSatisfiable(OWLIRI conceptIri) {
     std::shared_ptr<const SemanticDescription> d = normalizedDescription(conceptIri.id());
-    return std::none_of(d->atomicConcepts.begin(), d->atomicConcepts.end(),
-                        [](const AtomicConcept& c) { return c.iriId() == nothing; });
+    return !holdsId(d->atomicConcepts, nothing);
 }
 
 std::vector<OWLIRI> KBWrapper::unsatisfiableConcepts() {
@@ -70,7 +70,8 @@ bool KBWrapper::computeTaxonomy(bool stopIfInconsistent) {
         std::vector<Node*> successors = bottomSearch(n, t.bottom(), bottomVisited, predecessors);
         n.addLink(predecessors, successors);
     };
-    const std::vector<IriId> order = classificationOrder_.value_or(std::vector<IriId>{});
+    static const std::vector<IriId> noClasses;
+    const std::vector<IriId>& order = classificationOrder_ ? *classificationOrder_ : noClasses;
 
     for (IriId c : order) {
         Entry* e = entry(c);

@@ -1,5 +1,6 @@
 #include "model/Contraction.h"
 
+#include "model/IdLookup.h"
 #include "model/KBWrapper.h"
 
 #include <algorithm>
@@ -7,16 +8,13 @@
 namespace dozuv {
 namespace {
 
-template <class T> bool sameRole(const T& a, IriId role) { return a.iriId() == role; }
-
 template <class T> void removeFirstEqual(std::vector<T>& list, const T& x) {
     auto it = std::find(list.begin(), list.end(), x);
     if (it != list.end()) list.erase(it);
 }
 
 void removeFirstWithRole(std::vector<AtomicConcept>& list, IriId role) {
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return sameRole(c, role); });
-    if (it != list.end()) list.erase(it);
+    if (AtomicConcept* c = findId(list, role)) list.erase(list.begin() + (c - list.data()));
 }
 
 /// Gives up, last to first, the kept restrictions of `list` whose own description is
@@ -67,9 +65,7 @@ Contraction SemanticDescription::contract(const SemanticDescription& request, KB
     double penalty = 0.0;
 
     for (const AtomicConcept& a : request.atomicConcepts) {
-        if (std::none_of(resource.negatedConcepts.begin(), resource.negatedConcepts.end(),
-                         [&](const AtomicConcept& n) { return n.iriId() == a.iriId(); }))
-            continue;
+        if (!holdsId(resource.negatedConcepts, a.iriId())) continue;
         giveUp.atomicConcepts.push_back(a);
         removeFirstWithRole(keep.atomicConcepts, a.iriId());
         std::shared_ptr<const SemanticDescription> d = kb.normalizedDescription(a.iriId());
@@ -80,9 +76,7 @@ Contraction SemanticDescription::contract(const SemanticDescription& request, KB
     }
 
     for (const AtomicConcept& n : request.negatedConcepts) {
-        if (std::none_of(resource.atomicConcepts.begin(), resource.atomicConcepts.end(),
-                         [&](const AtomicConcept& a) { return a.iriId() == n.iriId(); }))
-            continue;
+        if (!holdsId(resource.atomicConcepts, n.iriId())) continue;
         giveUp.negatedConcepts.push_back(n);
         removeFirstWithRole(keep.negatedConcepts, n.iriId());
         penalty += 1.0;
@@ -119,9 +113,8 @@ Contraction SemanticDescription::contract(const SemanticDescription& request, KB
     }
 
     for (const UniversalRole& u : request.universalRoles) {
-        auto theirs = std::find_if(resource.universalRoles.begin(), resource.universalRoles.end(),
-                                   [&](const UniversalRole& x) { return x.iriId() == u.iriId(); });
-        if (theirs == resource.universalRoles.end()) continue;
+        const UniversalRole* theirs = findId(resource.universalRoles, u.iriId());
+        if (theirs == nullptr) continue;
         auto demandsSuccessor = [&](const std::vector<GreaterThanRole>& list) {
             return std::any_of(list.begin(), list.end(), [&](const GreaterThanRole& g) {
                 return g.iriId() == u.iriId() && g.cardinality() != 0;
@@ -133,9 +126,8 @@ Contraction SemanticDescription::contract(const SemanticDescription& request, KB
         if (sub.giveUp.isThing()) continue;
         giveUp.universalRoles.emplace_back(u.name(), std::move(sub.giveUp));
         UniversalRole reduced(u.name(), std::move(sub.keep));
-        auto kept = std::find_if(keep.universalRoles.begin(), keep.universalRoles.end(),
-                                 [&](const UniversalRole& x) { return x.iriId() == u.iriId(); });
-        if (kept != keep.universalRoles.end())
+        UniversalRole* kept = findId(keep.universalRoles, u.iriId());
+        if (kept != nullptr)
             *kept = std::move(reduced);
         else
             keep.universalRoles.push_back(std::move(reduced));

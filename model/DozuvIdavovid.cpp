@@ -77,13 +77,7 @@ bool DozuvIdavovid::isConsistent() { return kb_.isConsistent(); }
 
 bool DozuvIdavovid::isSatisfiable(OWLIRI cls) { return kb_.isSatisfiable(cls); }
 
-std::vector<OWLIRI> DozuvIdavovid::unsatisfiableClasses() {
-    std::vector<OWLIRI> out;
-    IdOrderedSet seen;
-    for (OWLIRI iri : kb_.unsatisfiableConcepts())
-        if (seen.insert(iri.id())) out.push_back(iri);
-    return out;
-}
+std::vector<OWLIRI> DozuvIdavovid::unsatisfiableClasses() { return kb_.unsatisfiableConcepts(); }
 
 Node* DozuvIdavovid::classifiedNode(OWLIRI cls) {
     if (!kb_.state().isClassified) kb_.computeTaxonomy(false);

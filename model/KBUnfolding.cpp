@@ -6,6 +6,7 @@
 
 #include "model/KBWrapper.h"
 
+#include "model/IdLookup.h"
 #include "model/ListOperations.h"
 #include "model/WellKnownIds.h"
 
@@ -18,10 +19,6 @@ SemanticDescription single(IriId iriId) {
     return SemanticDescription({AtomicConcept(OWLIRI::fromId(iriId))}, {}, {}, {}, {});
 }
 
-bool holdsConcept(const std::vector<AtomicConcept>& list, IriId iriId) {
-    return std::any_of(list.begin(), list.end(),
-                       [&](const AtomicConcept& c) { return c.iriId() == iriId; });
-}
 
 // Long chains of told superclasses give long unfolded descriptions; past a few dozen concepts
 // the duplicate test uses an index instead of a scan.
@@ -129,7 +126,7 @@ private:
                 mergeUnfolded(f.result, *e->cached.description);
             } else if (!iriStack_.contains(w)) {
                 auto definition = std::make_unique<SemanticDescription>(e->description);
-                if (!holdsConcept(definition->atomicConcepts, w))
+                if (!holdsId(definition->atomicConcepts, w))
                     definition->atomicConcepts.push_back(a);
                 iriStack_.insert(w);
                 f.waitingEntry = e;
@@ -144,7 +141,7 @@ private:
     void afterConcept(Frame& f, const Entry& e, const AtomicConcept& a) {
         if (e.equivalenceType.rawValue() == Entry::EquivalenceType::complexEquivalence) {
             if (!f.removal) f.removal.emplace();
-            if (!holdsConcept(*f.removal, a.iriId())) f.removal->push_back(a);
+            if (!holdsId(*f.removal, a.iriId())) f.removal->push_back(a);
         }
         ++f.index;
     }
@@ -171,7 +168,7 @@ private:
 
 SemanticDescription KBWrapper::unfolded(const SemanticDescription& description) {
     if (features_.contains(KBFeatures::hasThingDefinition) &&
-        !holdsConcept(description.atomicConcepts, thing)) {
+        !holdsId(description.atomicConcepts, thing)) {
         SemanticDescription withThing = description;
         withThing.atomicConcepts.push_back(AtomicConcept::thing());
         return Unfolder(*this).run(withThing);

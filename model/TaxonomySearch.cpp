@@ -5,6 +5,7 @@
 
 #include "model/KBWrapper.h"
 
+#include "model/IdLookup.h"
 #include "model/WellKnownIds.h"
 
 #include <algorithm>
@@ -12,10 +13,7 @@
 namespace dozuv {
 namespace {
 
-bool holdsNothing(const SemanticDescription& d) {
-    return std::any_of(d.atomicConcepts.begin(), d.atomicConcepts.end(),
-                       [](const AtomicConcept& c) { return c.iriId() == nothing; });
-}
+bool holdsNothing(const SemanticDescription& d) { return holdsId(d.atomicConcepts, nothing); }
 
 struct SearchFrame {
     std::vector<Node*> positives;
