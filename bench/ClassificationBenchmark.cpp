@@ -3,7 +3,7 @@
 // (peakRssMB is the process's peak so far: run one ontology at a time for its own peak, e.g.
 // --benchmark_filter='Classification/go').
 
-#include "model/KBWrapper.h"
+#include "model/knowledgebase/KBWrapper.h"
 #include "ontology/OWLOntologyManager.h"
 
 #include <benchmark/benchmark.h>

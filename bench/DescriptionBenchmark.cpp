@@ -2,9 +2,9 @@
 // them: 10 to 50 elements at the top level, universal restrictions nested two or three levels
 // deep. Every description comes from a fixed seed, so runs compare.
 
-#include "model/Abduction.h"
-#include "model/Composition.h"
-#include "model/Item.h"
+#include "model/matchmaking/Abduction.h"
+#include "model/matchmaking/Composition.h"
+#include "model/description/Item.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,8 +6,8 @@
 //
 // Without arguments it reads the bundled marketplace example.
 
-#include "model/DozuvIdavovid.h"
-#include "model/Logger.h"
+#include "model/reasoner/DozuvIdavovid.h"
+#include "model/logging/Logger.h"
 #include "ontology/OWLOntologyManager.h"
 
 #include <iostream>

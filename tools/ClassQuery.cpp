@@ -3,7 +3,7 @@
 #include "EntityNameResolver.h"
 #include "ExitCode.h"
 #include "OntologyLoading.h"
-#include "model/TextOrder.h"
+#include "model/description/TextOrder.h"
 
 #include <CLI/CLI.hpp>
 

@@ -3,7 +3,7 @@
 #include "ExitCode.h"
 #include "InferredHierarchy.h"
 #include "OntologyLoading.h"
-#include "model/Logger.h"
+#include "model/logging/Logger.h"
 
 #include <CLI/CLI.hpp>
 

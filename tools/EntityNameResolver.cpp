@@ -1,6 +1,6 @@
 #include "EntityNameResolver.h"
 
-#include "model/TextOrder.h"
+#include "model/description/TextOrder.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "InferredHierarchy.h"
 
-#include "model/TextOrder.h"
-#include "model/WellKnownIds.h"
+#include "model/description/TextOrder.h"
+#include "model/ids/WellKnownIds.h"
 
 #include <algorithm>
 #include <unordered_set>

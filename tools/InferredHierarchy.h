@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/KBWrapper.h"
+#include "model/knowledgebase/KBWrapper.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/Abduction.h"
-#include "model/Composition.h"
-#include "model/Contraction.h"
-#include "model/Item.h"
+#include "model/matchmaking/Abduction.h"
+#include "model/matchmaking/Composition.h"
+#include "model/matchmaking/Contraction.h"
+#include "model/description/Item.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,7 +2,7 @@
 
 #include "OutputOptions.h"
 #include "PhaseTimer.h"
-#include "model/DozuvIdavovid.h"
+#include "model/reasoner/DozuvIdavovid.h"
 #include "ontology/OWLOntologyManager.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "ProgressLine.h"
 
-#include "model/Logger.h"
+#include "model/logging/Logger.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>

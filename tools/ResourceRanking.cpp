@@ -1,8 +1,8 @@
 #include "ResourceRanking.h"
 
 #include "MatchmakingJson.h"
-#include "model/Logger.h"
-#include "model/TextOrder.h"
+#include "model/logging/Logger.h"
+#include "model/description/TextOrder.h"
 
 #include <algorithm>
 #include <array>

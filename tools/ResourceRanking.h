@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/DozuvIdavovid.h"
+#include "model/reasoner/DozuvIdavovid.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #include "StatsCommand.h"
 
 #include "ExitCode.h"
-#include "model/Logger.h"
+#include "model/logging/Logger.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Logger.h"
+#include "model/logging/Logger.h"
 
 #include <cstdio>
 

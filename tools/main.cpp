@@ -10,7 +10,7 @@
 #include "SubclassesCommand.h"
 #include "SuperclassesCommand.h"
 #include "UnsatCommand.h"
-#include "model/Version.h"
+#include "model/reasoner/Version.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,7 +1,7 @@
 #include "DescriptionBuilder.h"
 
-#include "model/Abduction.h"
-#include "model/Weight.h"
+#include "model/matchmaking/Abduction.h"
+#include "model/matchmaking/Weight.h"
 
 #include <gtest/gtest.h>
 

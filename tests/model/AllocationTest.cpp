@@ -4,7 +4,7 @@
 
 #include "DescriptionBuilder.h"
 
-#include "model/SemanticDescription.h"
+#include "model/description/SemanticDescription.h"
 
 #include <gtest/gtest.h>
 

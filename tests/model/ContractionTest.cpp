@@ -1,6 +1,6 @@
 #include "KBFixture.h"
 
-#include "model/Contraction.h"
+#include "model/matchmaking/Contraction.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 // for pairs of the ontology's own individuals, and classifies to the same taxonomy twice, with
 // the taxonomy's invariants holding.
 
-#include "model/DozuvIdavovid.h"
-#include "model/WellKnownIds.h"
+#include "model/reasoner/DozuvIdavovid.h"
+#include "model/ids/WellKnownIds.h"
 #include "ontology/OWLOntologyManager.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "DescriptionBuilder.h"
 
-#include "model/Composition.h"
+#include "model/matchmaking/Composition.h"
 
 #include <gtest/gtest.h>
 

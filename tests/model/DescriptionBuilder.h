@@ -5,8 +5,8 @@
 // the namespace http://example.org/t#; "Nothing" is owl:Nothing, "⊤" the atomic concept
 // owl:Thing, and "Thing" alone the empty description. Outer parentheses are optional.
 
-#include "model/Item.h"
-#include "model/SemanticDescription.h"
+#include "model/description/Item.h"
+#include "model/description/SemanticDescription.h"
 
 #include <cstdint>
 #include <stdexcept>

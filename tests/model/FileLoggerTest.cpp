@@ -1,4 +1,4 @@
-#include "model/FileLogger.h"
+#include "model/logging/FileLogger.h"
 
 #include <gtest/gtest.h>
 

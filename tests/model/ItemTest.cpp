@@ -1,6 +1,6 @@
 #include "DescriptionBuilder.h"
 
-#include "model/Item.h"
+#include "model/description/Item.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 // Small ontologies written in Functional Syntax, loaded through the real parser.
 
-#include "model/KBWrapper.h"
+#include "model/knowledgebase/KBWrapper.h"
 #include "ontology/OWLOntologyManager.h"
 
 #include <gtest/gtest.h>

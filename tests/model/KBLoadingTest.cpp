@@ -1,7 +1,7 @@
 #include "KBFixture.h"
 
-#include "model/DozuvIdavovid.h"
-#include "model/WellKnownIds.h"
+#include "model/reasoner/DozuvIdavovid.h"
+#include "model/ids/WellKnownIds.h"
 
 #include <filesystem>
 

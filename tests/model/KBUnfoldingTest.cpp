@@ -1,6 +1,6 @@
 #include "KBFixture.h"
 
-#include "model/WellKnownIds.h"
+#include "model/ids/WellKnownIds.h"
 
 using namespace dozuv;
 using namespace dozuv::testing;

@@ -1,6 +1,6 @@
 #include "DescriptionBuilder.h"
 
-#include "model/ListOperations.h"
+#include "model/description/ListOperations.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/Logger.h"
+#include "model/logging/Logger.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/NumberText.h"
+#include "model/description/NumberText.h"
 
 #include <gtest/gtest.h>
 

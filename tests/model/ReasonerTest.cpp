@@ -1,6 +1,6 @@
 #include "KBFixture.h"
 
-#include "model/DozuvIdavovid.h"
+#include "model/reasoner/DozuvIdavovid.h"
 
 using namespace dozuv;
 using namespace dozuv::testing;

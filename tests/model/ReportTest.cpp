@@ -1,9 +1,9 @@
 #include "DescriptionBuilder.h"
 
-#include "model/Abduction.h"
-#include "model/Composition.h"
-#include "model/Contraction.h"
-#include "model/Logger.h"
+#include "model/matchmaking/Abduction.h"
+#include "model/matchmaking/Composition.h"
+#include "model/matchmaking/Contraction.h"
+#include "model/logging/Logger.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include "DescriptionBuilder.h"
 
-#include "model/Abduction.h"
-#include "model/Composition.h"
-#include "model/Weight.h"
+#include "model/matchmaking/Abduction.h"
+#include "model/matchmaking/Composition.h"
+#include "model/matchmaking/Weight.h"
 
 #include <gtest/gtest.h>
 

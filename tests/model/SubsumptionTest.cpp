@@ -1,6 +1,6 @@
 #include "DescriptionBuilder.h"
 
-#include "model/SemanticDescription.h"
+#include "model/description/SemanticDescription.h"
 
 #include <gtest/gtest.h>
 

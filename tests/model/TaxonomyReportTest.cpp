@@ -1,6 +1,6 @@
 #include "KBFixture.h"
 
-#include "model/InMemoryLogger.h"
+#include "model/logging/InMemoryLogger.h"
 
 using namespace dozuv;
 using namespace dozuv::testing;

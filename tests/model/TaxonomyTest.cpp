@@ -1,6 +1,6 @@
-#include "model/Taxonomy.h"
+#include "model/classification/Taxonomy.h"
 
-#include "model/WellKnownIds.h"
+#include "model/ids/WellKnownIds.h"
 
 #include <gtest/gtest.h>
 

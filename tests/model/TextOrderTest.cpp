@@ -1,4 +1,4 @@
-#include "model/TextOrder.h"
+#include "model/description/TextOrder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,0 @@
-#include "model/Version.h"
-
-namespace dozuv {
-
-std::string_view versionString() { return "0.1.0"; }
-
-} // namespace dozuv

@@ -1,0 +1,189 @@
+#include "model/description/SemanticDescription.h"
+
+#include "model/description/FillerMemo.h"
+#include "model/description/NormalizationMemo.h"
+#include "model/ids/IdLookup.h"
+#include "model/ids/WellKnownIds.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+namespace dozuv {
+namespace {
+
+// The fillers of all universal restrictions on one role, conjoined. A role met once keeps a
+// pointer to its filler and copies nothing; a second filler on the role starts the merge.
+struct GatheredFiller {
+    OWLIRI role;
+    const std::shared_ptr<const SemanticDescription>* first;
+    // Further fillers conjoined, in list order.
+    std::vector<const std::shared_ptr<const SemanticDescription>*> more;
+    std::optional<SemanticDescription> merged;
+
+    const SemanticDescription& filler() const { return merged ? *merged : **first; }
+
+    void conjoin(const std::shared_ptr<const SemanticDescription>& other) {
+        // Conjoining a filler with itself adds nothing to the normal form (its concepts and
+        // number restrictions are there already, its universal restrictions merge with
+        // themselves), so a filler reached twice is taken once.
+        if (other == *first || std::any_of(more.begin(), more.end(),
+                                           [&](const auto* m) { return *m == other; }))
+            return;
+        if (!merged) merged.emplace(**first);
+        merged->addAll(*other);
+        more.push_back(&other);
+    }
+};
+
+} // namespace
+
+// Fillers are shared between restrictions: unfolding a class copies the restrictions of its
+// definitions, not their fillers, so one filler may be reached along very many paths of a
+// description (in real ontologies, billions of paths over a few thousand fillers). The normal
+// form of a role's filler depends only on the fillers conjoined for it, so within one
+// normalisation each such combination is normalised once and its result shared. Most roles
+// have a single filler; combinations of several get a table of their own, made when needed.
+// A memo that outlives one normalisation (a knowledge base normalises many classes whose
+// definitions share fillers) keeps the fillers it is keyed by alive, so that no address is
+// ever reused for another filler while it is remembered.
+class NormalizationMemo::Impl {
+public:
+    explicit Impl(bool outlivesCall) : outlivesCall_(outlivesCall) {}
+
+    template <class Normalize>
+    std::shared_ptr<const SemanticDescription> get(const GatheredFiller& g, Normalize normalize) {
+        if (g.more.empty()) {
+            if (outlivesCall_) {
+                if (const auto* known = single_.find(g.first->get())) return *known;
+                keepAlive_.push_back(*g.first);
+                return single_.store(g.first->get(), nullptr,
+                                     std::make_shared<const SemanticDescription>(normalize(g.filler())));
+            }
+            return single_.get(*g.first, nullptr, [&] {
+                return std::make_shared<const SemanticDescription>(normalize(g.filler()));
+            });
+        }
+        std::vector<const SemanticDescription*> parts{g.first->get()};
+        for (const auto* m : g.more) parts.push_back(m->get());
+        if (!combined_) combined_ = std::make_unique<Combined>();
+        if (auto it = combined_->find(parts); it != combined_->end()) return it->second;
+        if (outlivesCall_) {
+            keepAlive_.push_back(*g.first);
+            for (const auto* m : g.more) keepAlive_.push_back(*m);
+        }
+        auto filler = std::make_shared<const SemanticDescription>(normalize(g.filler()));
+        return combined_->emplace(std::move(parts), std::move(filler)).first->second;
+    }
+
+private:
+    struct PartsHash {
+        std::size_t operator()(const std::vector<const SemanticDescription*>& parts) const {
+            std::size_t h = parts.size();
+            for (const SemanticDescription* p : parts)
+                h = h * 0x9E3779B97F4A7C15ULL + std::hash<const SemanticDescription*>{}(p);
+            return h;
+        }
+    };
+    using Combined = std::unordered_map<std::vector<const SemanticDescription*>,
+                                        std::shared_ptr<const SemanticDescription>, PartsHash>;
+
+    bool outlivesCall_;
+    FillerMemo<std::shared_ptr<const SemanticDescription>> single_;
+    std::unique_ptr<Combined> combined_;
+    std::vector<std::shared_ptr<const SemanticDescription>> keepAlive_;
+};
+
+NormalizationMemo::NormalizationMemo() : impl_(std::make_unique<Impl>(true)) {}
+NormalizationMemo::~NormalizationMemo() = default;
+
+namespace {
+
+using NormalizedFillers = NormalizationMemo::Impl;
+
+SemanticDescription normalizedWith(const SemanticDescription& d, NormalizedFillers& memo) {
+    const SemanticDescription& nothing = SemanticDescription::nothing();
+    // Atomic concepts: owl:Nothing, or a concept that is also negated, is a clash.
+    for (const AtomicConcept& c : d.atomicConcepts) {
+        if (c.iriId() == dozuv::nothing) return nothing;
+        if (holdsId(d.negatedConcepts, c.iriId())) return nothing;
+    }
+
+    SemanticDescription result;
+    result.atomicConcepts.reserve(d.atomicConcepts.size());
+    for (const AtomicConcept& c : d.atomicConcepts)
+        if (c.iriId() != dozuv::thing) result.atomicConcepts.push_back(c);
+    result.negatedConcepts = d.negatedConcepts;
+
+    result.greaterThanRoles.reserve(d.greaterThanRoles.size());
+    result.lessThanRoles.reserve(d.lessThanRoles.size() + d.universalRoles.size());
+    // The per-role maps are the result lists themselves: descriptions are short, so a scan of
+    // contiguous memory beats hashing, and each role keeps the place of its first occurrence.
+    // Number restrictions: the largest at-least and the smallest at-most number survive per
+    // role; among equal numbers the first in list order stays.
+    for (const GreaterThanRole& r : d.greaterThanRoles) {
+        GreaterThanRole* kept = findId(result.greaterThanRoles, r.iriId());
+        if (kept == nullptr)
+            result.greaterThanRoles.push_back(r);
+        else if (kept->cardinality() < r.cardinality())
+            *kept = r;
+    }
+    for (const LessThanRole& r : d.lessThanRoles) {
+        LessThanRole* kept = findId(result.lessThanRoles, r.iriId());
+        if (kept == nullptr)
+            result.lessThanRoles.push_back(r);
+        else if (r.cardinality() < kept->cardinality())
+            *kept = r;
+    }
+    // Some (≥ n R) and (≤ m R) with m < n exist exactly when the merged at-most number of a
+    // role is below its merged at-least number.
+    for (const GreaterThanRole& atLeast : result.greaterThanRoles) {
+        const LessThanRole* atMost = findId(result.lessThanRoles, atLeast.iriId());
+        if (atMost != nullptr && atMost->cardinality() < atLeast.cardinality()) return nothing;
+    }
+
+    if (d.universalRoles.empty()) return result;
+
+    std::vector<GatheredFiller> gathered;
+    gathered.reserve(d.universalRoles.size());
+    for (const UniversalRole& r : d.universalRoles) {
+        auto it = std::find_if(gathered.begin(), gathered.end(),
+                               [&r](const GatheredFiller& g) { return g.role == r.name(); });
+        if (it == gathered.end())
+            gathered.push_back(GatheredFiller{r.name(), &r.sharedFiller(), {}, std::nullopt});
+        else
+            it->conjoin(r.sharedFiller());
+    }
+
+    result.universalRoles.reserve(gathered.size());
+    for (const GatheredFiller& g : gathered) {
+        std::shared_ptr<const SemanticDescription> filler =
+            memo.get(g, [&memo](const SemanticDescription& f) { return normalizedWith(f, memo); });
+        if (!filler->isNothing()) {
+            result.universalRoles.emplace_back(g.role, filler);
+            continue;
+        }
+        // (∀ R.⊥) allows no R-successor at all: it is (≤ 0 R).
+        const GreaterThanRole* atLeast = findId(result.greaterThanRoles, g.role.id());
+        if (atLeast != nullptr && atLeast->cardinality() != 0) return nothing;
+        if (LessThanRole* atMost = findId(result.lessThanRoles, g.role.id()))
+            *atMost = LessThanRole(g.role, 0);
+        else
+            result.lessThanRoles.emplace_back(g.role, 0);
+    }
+    return result;
+}
+
+} // namespace
+
+SemanticDescription SemanticDescription::normalized() const {
+    NormalizedFillers memo(false);
+    return normalizedWith(*this, memo);
+}
+
+SemanticDescription SemanticDescription::normalized(NormalizationMemo& memo) const {
+    return normalizedWith(*this, *memo.impl_);
+}
+
+} // namespace dozuv

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "model/ids/IdIndex.h"
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace dozuv {
+
+/// A map from integer ids (`iriId`s) to values that iterates in insertion order. Assigning to
+/// an existing key keeps its place; erased entries leave a gap that is compacted later. Small
+/// maps are searched linearly and carry no hash index.
+template <class V> class IdOrderedMap {
+public:
+    using Id = std::int64_t;
+
+    std::size_t size() const { return live_; }
+    bool empty() const { return live_ == 0; }
+
+    V* find(Id id) {
+        std::uint32_t p = position(id);
+        return p == IdIndex::kAbsent ? nullptr : &entries_[p].second;
+    }
+    const V* find(Id id) const { return const_cast<IdOrderedMap*>(this)->find(id); }
+    bool contains(Id id) const { return position(id) != IdIndex::kAbsent; }
+
+    /// Inserts `value` under `id` unless `id` is present; true when inserted.
+    bool insert(Id id, V value) {
+        if (contains(id)) return false;
+        append(id, std::move(value));
+        return true;
+    }
+    /// Stores `value` under `id`, replacing the value of an existing entry in place.
+    void assign(Id id, V value) {
+        if (V* existing = find(id)) {
+            *existing = std::move(value);
+            return;
+        }
+        append(id, std::move(value));
+    }
+    /// Removes `id`; true when it was present.
+    bool erase(Id id) {
+        std::uint32_t p = position(id);
+        if (p == IdIndex::kAbsent) return false;
+        erased_[p] = true;
+        if (indexed()) index_.erase(id);
+        --live_;
+        if (live_ * 2 < entries_.size() && entries_.size() > 16) compact();
+        return true;
+    }
+
+    /// Calls `f(id, value)` for each entry in insertion order.
+    template <class F> void forEach(F&& f) const {
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            if (!erased_[i]) f(entries_[i].first, entries_[i].second);
+    }
+    template <class F> void forEach(F&& f) {
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            if (!erased_[i]) f(entries_[i].first, entries_[i].second);
+    }
+    /// The keys, in insertion order.
+    std::vector<Id> keys() const {
+        std::vector<Id> out;
+        out.reserve(live_);
+        forEach([&](Id id, const V&) { out.push_back(id); });
+        return out;
+    }
+    /// The values, in insertion order.
+    std::vector<V> values() const {
+        std::vector<V> out;
+        out.reserve(live_);
+        forEach([&](Id, const V& v) { out.push_back(v); });
+        return out;
+    }
+    void reserve(std::size_t n) {
+        entries_.reserve(n);
+        erased_.reserve(n);
+    }
+
+private:
+    static constexpr std::size_t kLinearLimit = 8;
+
+    bool indexed() const { return entries_.size() > kLinearLimit; }
+
+    std::uint32_t position(Id id) const {
+        if (indexed()) return index_.find(id);
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            if (!erased_[i] && entries_[i].first == id) return static_cast<std::uint32_t>(i);
+        return IdIndex::kAbsent;
+    }
+
+    void append(Id id, V value) {
+        entries_.emplace_back(id, std::move(value));
+        erased_.push_back(false);
+        ++live_;
+        if (entries_.size() == kLinearLimit + 1) {
+            for (std::size_t i = 0; i < entries_.size(); ++i)
+                if (!erased_[i]) index_.assign(entries_[i].first, static_cast<std::uint32_t>(i));
+        } else if (indexed()) {
+            index_.assign(id, static_cast<std::uint32_t>(entries_.size() - 1));
+        }
+    }
+
+    void compact() {
+        std::vector<std::pair<Id, V>> kept;
+        kept.reserve(live_);
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            if (!erased_[i]) kept.push_back(std::move(entries_[i]));
+        entries_.swap(kept);
+        erased_.assign(entries_.size(), false);
+        index_.clear();
+        if (indexed())
+            for (std::size_t i = 0; i < entries_.size(); ++i)
+                index_.assign(entries_[i].first, static_cast<std::uint32_t>(i));
+    }
+
+    std::vector<std::pair<Id, V>> entries_;
+    std::vector<bool> erased_;
+    IdIndex index_;
+    std::size_t live_ = 0;
+};
+
+/// A set of integer ids that iterates in insertion order.
+class IdOrderedSet {
+public:
+    using Id = std::int64_t;
+
+    std::size_t size() const { return map_.size(); }
+    bool empty() const { return map_.empty(); }
+    bool contains(Id id) const { return map_.contains(id); }
+    /// True when `id` was not there yet.
+    bool insert(Id id) { return map_.insert(id, Empty{}); }
+    bool erase(Id id) { return map_.erase(id); }
+    template <class F> void forEach(F&& f) const {
+        map_.forEach([&](Id id, const Empty&) { f(id); });
+    }
+    std::vector<Id> items() const { return map_.keys(); }
+    void reserve(std::size_t n) { map_.reserve(n); }
+
+private:
+    struct Empty {};
+    IdOrderedMap<Empty> map_;
+};
+
+} // namespace dozuv

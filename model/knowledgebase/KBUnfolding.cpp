@@ -1,0 +1,249 @@
+// Unfolding a description against the knowledge base: every atomic concept that names a
+// loaded class is joined by that class's told definition, recursively; a class defined by a
+// complex equivalence alone is replaced by its definition. Definitions chain without bound
+// (A ⊑ B ⊑ C ⊑ ...), so the recursion runs on an explicit stack of frames, each frame doing
+// what one recursive call would, in the same order.
+
+#include "model/knowledgebase/KBWrapper.h"
+
+#include "model/ids/IdLookup.h"
+#include "model/description/ListOperations.h"
+#include "model/ids/WellKnownIds.h"
+
+#include <algorithm>
+
+namespace dozuv {
+namespace {
+
+SemanticDescription single(IriId iriId) {
+    return SemanticDescription({AtomicConcept(OWLIRI::fromId(iriId))}, {}, {}, {}, {});
+}
+
+
+// Long chains of told superclasses give long unfolded descriptions; past a few dozen concepts
+// the duplicate test uses an index instead of a scan.
+void appendUniqueConcepts(std::vector<AtomicConcept>& into,
+                          const std::vector<AtomicConcept>& from) {
+    if (into.size() * from.size() <= 1024) {
+        appendUnique(into, from);
+        return;
+    }
+    IdIndex present;
+    for (const AtomicConcept& c : into)
+        present.assign(c.iriId(), 0);
+    for (const AtomicConcept& c : from) {
+        if (present.find(c.iriId()) != IdIndex::kAbsent) continue;
+        present.assign(c.iriId(), 0);
+        into.push_back(c);
+    }
+}
+
+// Universal restrictions are merged without a duplicate test, so a restriction inherited along
+// several paths of a diamond would be copied once per path, and copies would double at every
+// diamond. A restriction whose filler is the very same shared description as one already there
+// is left out: normalisation merges restrictions per role, and merging a copy of a filler into
+// itself changes nothing, so normal forms stay the same while sizes stay linear.
+void appendUniversals(std::vector<UniversalRole>& into, const std::vector<UniversalRole>& from) {
+    const std::size_t existing = into.size();
+    for (const UniversalRole& u : from) {
+        bool copy = false;
+        for (std::size_t i = 0; i < existing && !copy; ++i)
+            copy = into[i].name() == u.name() && into[i].sharedFiller() == u.sharedFiller();
+        if (!copy) into.push_back(u);
+    }
+}
+
+void mergeUnfolded(SemanticDescription& into, const SemanticDescription& x) {
+    appendUniqueConcepts(into.atomicConcepts, x.atomicConcepts);
+    appendUnique(into.negatedConcepts, x.negatedConcepts);
+    appendUnique(into.greaterThanRoles, x.greaterThanRoles);
+    appendUnique(into.lessThanRoles, x.lessThanRoles);
+    appendUniversals(into.universalRoles, x.universalRoles);
+}
+
+} // namespace
+
+/// One top-level unfolding: its iriStack and its stack of frames.
+class Unfolder {
+public:
+    explicit Unfolder(KBWrapper& kb) : kb_(kb) {}
+
+    SemanticDescription run(const SemanticDescription& description) {
+        push(&description, nullptr);
+        while (true) {
+            Frame& f = frames_.back();
+            if (!f.inAtomics && f.index < f.source->universalRoles.size()) {
+                push(&f.source->universalRoles[f.index].filler(), nullptr);
+                continue;
+            }
+            if (!f.inAtomics) {
+                f.inAtomics = true;
+                f.index = 0;
+                if (kb_.features().contains(KBFeatures::hasThingDefinition))
+                    f.removal.emplace(1, AtomicConcept::thing());
+            }
+            if (expandAtomics(f)) continue; // a told definition to expand first
+            if (f.removal) removeAll(f.result.atomicConcepts, *f.removal);
+            SemanticDescription done = std::move(f.result);
+            frames_.pop_back();
+            if (frames_.empty()) return done;
+            deliver(frames_.back(), std::move(done));
+        }
+    }
+
+private:
+    struct Frame {
+        const SemanticDescription* source;
+        std::unique_ptr<SemanticDescription> owned; // the told definition being expanded
+        SemanticDescription result;
+        std::optional<std::vector<AtomicConcept>> removal;
+        bool inAtomics = false;
+        std::size_t index = 0; // next universal restriction, then next atomic concept
+        Entry* waitingEntry = nullptr;
+    };
+
+    void push(const SemanticDescription* source, std::unique_ptr<SemanticDescription> owned) {
+        Frame& f = frames_.emplace_back();
+        f.owned = std::move(owned);
+        f.source = f.owned ? f.owned.get() : source;
+        f.result = SemanticDescription(f.source->atomicConcepts, f.source->negatedConcepts,
+                                       f.source->greaterThanRoles, f.source->lessThanRoles, {});
+    }
+
+    // Walks the atomic concepts of `f` from where it stopped; true when it pushed a frame for a
+    // told definition and must wait for it.
+    bool expandAtomics(Frame& f) {
+        const std::vector<AtomicConcept>& atomics = f.source->atomicConcepts;
+        while (f.index < atomics.size()) {
+            const AtomicConcept& a = atomics[f.index];
+            IriId w = a.iriId();
+            Entry* e = kb_.entry(w);
+            if (e == nullptr) {
+                ++f.index;
+                continue;
+            }
+            if (e->cached.holdsDescription()) {
+                mergeUnfolded(f.result, *e->cached.description);
+            } else if (!iriStack_.contains(w)) {
+                auto definition = std::make_unique<SemanticDescription>(e->description);
+                if (!holdsId(definition->atomicConcepts, w))
+                    definition->atomicConcepts.push_back(a);
+                iriStack_.insert(w);
+                f.waitingEntry = e;
+                push(nullptr, std::move(definition));
+                return true;
+            }
+            afterConcept(f, *e, a);
+        }
+        return false;
+    }
+
+    void afterConcept(Frame& f, const Entry& e, const AtomicConcept& a) {
+        if (e.equivalenceType.rawValue() == Entry::EquivalenceType::complexEquivalence) {
+            if (!f.removal) f.removal.emplace();
+            if (!holdsId(*f.removal, a.iriId())) f.removal->push_back(a);
+        }
+        ++f.index;
+    }
+
+    void deliver(Frame& f, SemanticDescription x) {
+        if (!f.inAtomics) {
+            const UniversalRole& u = f.source->universalRoles[f.index++];
+            f.result.universalRoles.emplace_back(u.name(), std::move(x));
+            return;
+        }
+        const AtomicConcept& a = f.source->atomicConcepts[f.index];
+        Entry& e = *f.waitingEntry;
+        auto shared = std::make_shared<const SemanticDescription>(std::move(x));
+        if (!kb_.conceptsInCycle().contains(a.iriId()) || e.onlyContainsNamedEquivalences())
+            e.cached = Entry::Cached{Entry::Cached::State::unfolded, shared};
+        mergeUnfolded(f.result, *shared);
+        afterConcept(f, e, a);
+    }
+
+    KBWrapper& kb_;
+    IdOrderedSet iriStack_;
+    std::vector<Frame> frames_;
+};
+
+SemanticDescription KBWrapper::unfolded(const SemanticDescription& description) {
+    if (features_.contains(KBFeatures::hasThingDefinition) &&
+        !holdsId(description.atomicConcepts, thing)) {
+        SemanticDescription withThing = description;
+        withThing.atomicConcepts.push_back(AtomicConcept::thing());
+        return Unfolder(*this).run(withThing);
+    }
+    return Unfolder(*this).run(description);
+}
+
+std::shared_ptr<const SemanticDescription> KBWrapper::normalizedDescription(IriId iriId) {
+    Entry* e = entry(iriId);
+    if (e == nullptr)
+        return std::make_shared<const SemanticDescription>(
+            unfolded(single(iriId)).normalized(normalizationMemo_));
+    switch (e->cached.state) {
+    case Entry::Cached::State::normalized:
+        return e->cached.description;
+    case Entry::Cached::State::unfolded: {
+        auto n = std::make_shared<const SemanticDescription>(
+            e->cached.description->normalized(normalizationMemo_));
+        e->cached = Entry::Cached{Entry::Cached::State::normalized, n};
+        return n;
+    }
+    case Entry::Cached::State::none:
+        break;
+    }
+    auto n = std::make_shared<const SemanticDescription>(
+        unfolded(single(iriId)).normalized(normalizationMemo_));
+    e->cached = Entry::Cached{Entry::Cached::State::normalized, n};
+    return n;
+}
+
+SemanticDescription KBWrapper::normalized(const AtomicConcept& atomicConcept) {
+    return *normalizedDescription(atomicConcept.iriId());
+}
+
+SemanticDescription KBWrapper::normalized(const SemanticDescription& description) {
+    return unfolded(description).normalized(normalizationMemo_);
+}
+
+SemanticDescription KBWrapper::normalized(const GreaterThanRole& role) const {
+    return SemanticDescription({}, {}, {role}, {}, {});
+}
+
+SemanticDescription KBWrapper::normalized(const LessThanRole& role) const {
+    return SemanticDescription({}, {}, {}, {role}, {});
+}
+
+SemanticDescription KBWrapper::normalized(const UniversalRole& role) {
+    return unfolded(SemanticDescription({}, {}, {}, {}, {role})).normalized(normalizationMemo_);
+}
+
+ItemPtr KBWrapper::normalized(const Item& item) {
+    return Item::create(item.iri(),
+                        unfolded(item.semanticDescription()).normalized(normalizationMemo_));
+}
+
+IdOrderedMap<ItemPtr> KBWrapper::tBox(bool normalized) {
+    IdOrderedMap<ItemPtr> out;
+    out.reserve(ontology_.size());
+    for (IriId w : ontology_.keys()) {
+        SemanticDescription d = normalized ? *normalizedDescription(w) : entry(w)->description;
+        out.assign(w, Item::create(OWLIRI::fromId(w), std::move(d)));
+    }
+    return out;
+}
+
+IdOrderedMap<ItemPtr> KBWrapper::aBox(const OWLOntology& ontology, bool normalized) {
+    IdOrderedMap<ItemPtr> out;
+    for (const OWLNamedIndividual& individual : ontology.namedIndividualsInSignature()) {
+        SemanticDescription d;
+        for (const OWLClassExpression& type : individual.typesInOntology(ontology))
+            load(type, d, false);
+        if (normalized) d = unfolded(d).normalized(normalizationMemo_);
+        out.assign(individual.IRI().id(), Item::create(individual.IRI(), std::move(d)));
+    }
+    return out;
+}
+
+} // namespace dozuv

@@ -1,0 +1,74 @@
+#include "model/knowledgebase/KBWrapper.h"
+
+#include "model/ids/WellKnownIds.h"
+
+namespace dozuv {
+namespace {
+
+std::int64_t packed(SubsumptionKey key) {
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(key.subsumed) << 32) |
+                                     (static_cast<std::uint64_t>(key.subsumer) & 0xFFFFFFFFULL));
+}
+
+} // namespace
+
+bool Entry::onlyContainsNamedEquivalences() const {
+    return equivalenceType.rawValue() == EquivalenceType::namedEquivalence && equivalents &&
+           static_cast<std::ptrdiff_t>(equivalents->size()) == description.count();
+}
+
+KBWrapper::~KBWrapper() = default;
+
+Entry* KBWrapper::entry(IriId iriId) const {
+    Entry* const* e = ontology_.find(iriId);
+    return e ? *e : nullptr;
+}
+
+bool KBWrapper::isTriviallyInconsistent() {
+    if (!isTriviallyInconsistent_)
+        isTriviallyInconsistent_ = features_.contains(KBFeatures::hasUnsatisfiableClass);
+    return *isTriviallyInconsistent_;
+}
+
+bool KBWrapper::isTriviallyConsistent() {
+    if (!isTriviallyConsistent_) {
+        if (isTriviallyInconsistent()) {
+            isTriviallyConsistent_ = false;
+        } else {
+            bool bothNumberKinds = features_.contains(KBFeatures::hasGreaterThanRoles) &&
+                                   features_.contains(KBFeatures::hasLessThanRoles);
+            isTriviallyConsistent_ = !bothNumberKinds && !features_.contains(KBFeatures::hasNegation);
+        }
+    }
+    return *isTriviallyConsistent_;
+}
+
+std::optional<bool> KBWrapper::cachedSubsumption(SubsumptionKey key) const {
+    std::uint32_t v = cache_.find(packed(key));
+    if (v == IdIndex::kAbsent) return std::nullopt;
+    return v != 0;
+}
+
+void KBWrapper::setCache(IriId subsumed, IriId subsumer, bool value) {
+    cache_.assign(packed({subsumed, subsumer}), value ? 1 : 0);
+}
+
+Entry& KBWrapper::createEntry(SemanticDescription description, Entry::EquivalenceType type,
+                              std::optional<std::vector<IriId>> equivalents) {
+    return entryStorage_.emplace_back(std::move(description), type, std::move(equivalents));
+}
+
+bool KBWrapper::isSubsumedCached(IriId subsumed, IriId subsumer) {
+    if (std::optional<bool> known = cachedSubsumption({subsumed, subsumer})) {
+        ++statistics_.cacheHits;
+        return *known;
+    }
+    ++statistics_.subsumptionTests;
+    auto a = normalizedDescription(subsumed);
+    auto b = normalizedDescription(subsumer);
+    bool answer = a->isSubsumedBy(*b);
+    setCache(subsumed, subsumer, answer);
+    return answer;
+}
+
+} // namespace dozuv

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "model/ids/IdOrderedMap.h"
+#include "model/description/Item.h"
+#include "model/knowledgebase/KBTypes.h"
+#include "model/description/NormalizationMemo.h"
+#include "model/classification/Taxonomy.h"
+#include "ontology/OWLOntology.h"
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace dozuv {
+
+class KBLoader;
+
+/// The knowledge base: every named class of an ontology with its told definition, what was
+/// learnt while loading, the subsumption cache and the taxonomy. Built once from an ontology;
+/// afterwards it unfolds and normalises descriptions, exports items and classifies.
+/// Reading operations fill caches, so a knowledge base is used by one thread at a time.
+class KBWrapper {
+public:
+    /// Loads every named class of `ontology` with its subclass, equivalent-classes and
+    /// disjoint-classes axioms. Keeps no reference to the ontology.
+    explicit KBWrapper(const OWLOntology& ontology);
+    KBWrapper(const KBWrapper&) = delete;
+    KBWrapper& operator=(const KBWrapper&) = delete;
+    ~KBWrapper();
+
+    // Export.
+
+    /// One item per loaded class, with its normalised (or told) description.
+    IdOrderedMap<ItemPtr> tBox(bool normalized);
+    /// One item per named individual of `ontology`, described by its asserted types, unfolded
+    /// and normalised against this knowledge base when `normalized`.
+    IdOrderedMap<ItemPtr> aBox(const OWLOntology& ontology, bool normalized);
+
+    // Normal forms against this knowledge base.
+
+    /// The normalised description of the class of `atomicConcept`.
+    SemanticDescription normalized(const AtomicConcept& atomicConcept);
+    /// `description` unfolded against the told definitions, then normalised.
+    SemanticDescription normalized(const SemanticDescription& description);
+    /// The description holding only `role` (neither unfolded nor normalised).
+    SemanticDescription normalized(const GreaterThanRole& role) const;
+    /// The description holding only `role` (neither unfolded nor normalised).
+    SemanticDescription normalized(const LessThanRole& role) const;
+    /// The description holding only `role`, unfolded, then normalised.
+    SemanticDescription normalized(const UniversalRole& role);
+    /// A new item with the same IRI and the item's description unfolded and normalised.
+    ItemPtr normalized(const Item& item);
+
+    // Standard inferences.
+
+    /// True unless some class is found equivalent to owl:Nothing.
+    bool isConsistent();
+    /// Classifies every loaded class into the taxonomy (once).
+    void classify();
+    /// False when the normal form of the class holds owl:Nothing.
+    bool isSatisfiable(OWLIRI conceptIri);
+    /// The classes found equivalent to owl:Nothing.
+    std::vector<OWLIRI> unsatisfiableConcepts();
+
+    // Internal to the library.
+
+    /// The normalised, unfolded description of the class `iriId` (memoised in its entry).
+    std::shared_ptr<const SemanticDescription> normalizedDescription(IriId iriId);
+    /// `description` unfolded against the told definitions, not normalised.
+    SemanticDescription unfolded(const SemanticDescription& description);
+    /// Translates a class expression into `into`; returns the named classes at its top level.
+    std::vector<OWLClass> load(const OWLClassExpression& expression, SemanticDescription& into,
+                               bool collectFeatures);
+    /// Classifies; stops at the first class equivalent to owl:Nothing when
+    /// `stopIfInconsistent`. False when it stopped for that reason.
+    bool computeTaxonomy(bool stopIfInconsistent);
+
+    // Read access to the state, for the classification, queries, reports and tests.
+
+    /// The loaded classes by `iriId` (equivalent classes share an entry), in loading order.
+    const IdOrderedMap<Entry*>& ontology() const { return ontology_; }
+    Entry* entry(IriId iriId) const;
+    KBFeatures features() const { return features_; }
+    const KBState& state() const { return state_; }
+    const IdOrderedSet& superClasses() const { return superClasses_; }
+    const IdOrderedSet& conceptsInCycle() const { return conceptsInCycle_; }
+    bool isTriviallyConsistent();
+    bool isTriviallyInconsistent();
+    /// The known answer for `key`, if any.
+    std::optional<bool> cachedSubsumption(SubsumptionKey key) const;
+    Taxonomy& taxonomy() { return taxonomy_; }
+    const Taxonomy& taxonomy() const { return taxonomy_; }
+    const std::optional<std::vector<IriId>>& classificationOrder() const {
+        return classificationOrder_;
+    }
+
+    /// Work done by classification so far.
+    struct Statistics {
+        std::uint64_t subsumptionTests = 0; ///< structural tests run
+        std::uint64_t cacheHits = 0;        ///< answers found in the cache
+    };
+    const Statistics& statistics() const { return statistics_; }
+
+private:
+    friend class KBLoader;
+
+    std::vector<OWLClass> translate(const OWLClassExpression& expression, SemanticDescription& into,
+                                    bool collectFeatures, int depth);
+    void collectFeaturesOf(const SemanticDescription& description);
+    Entry& createEntry(SemanticDescription description, Entry::EquivalenceType type,
+                       std::optional<std::vector<IriId>> equivalents);
+    void preprocessThing();
+    void preprocessNothing(const OWLOntology& ontology);
+    void setCache(IriId subsumed, IriId subsumer, bool value);
+
+    // Classification.
+    bool isSubsumedCached(IriId subsumed, IriId subsumer);
+    std::vector<Node*> topSearch(Node& searchNode, Node& startNode, IdOrderedSet& alreadyVisited);
+    std::vector<Node*> bottomSearch(Node& searchNode, Node& startNode, IdOrderedSet& alreadyVisited,
+                                    const std::vector<Node*>& predecessors);
+    std::optional<std::vector<Node*>> optimizedPredecessors(Node& node, const Entry& entry);
+    std::optional<std::vector<Node*>> toldSubsumers(IriId iriId, const std::vector<IriId>& between);
+    Node* equivalenceCheck(Node* node, IriId iriId, std::vector<Node*>& predecessors);
+
+    IdOrderedMap<Entry*> ontology_;
+    std::deque<Entry> entryStorage_;
+    KBFeatures features_;
+    KBState state_;
+    IdOrderedSet superClasses_;
+    IdOrderedSet conceptsInCycle_;
+    std::optional<bool> isTriviallyConsistent_;
+    std::optional<bool> isTriviallyInconsistent_;
+    IdIndex cache_; // packed SubsumptionKey -> 0 or 1
+    Taxonomy taxonomy_;
+    std::optional<std::vector<IriId>> classificationOrder_;
+    Statistics statistics_;
+    NormalizationMemo normalizationMemo_; // class definitions share fillers
+};
+
+/// How deep universal restrictions may nest in a description read from an ontology; deeper
+/// ones are dropped while loading, so that every recursive operation on descriptions stays
+/// within a small, fixed amount of stack.
+constexpr int kMaxUniversalNesting = 256;
+
+} // namespace dozuv
