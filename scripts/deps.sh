@@ -3,7 +3,7 @@
 
 DOZUV_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  libraptor2-dev libxml2-dev zlib1g-dev liblzma-dev libutf8proc-dev
+  libraptor2-dev libserd-dev libxml2-dev zlib1g-dev liblzma-dev libutf8proc-dev
   nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3

@@ -43,6 +43,22 @@ RdfNodeId RdfGraph::blankNode(std::string_view label) {
     return id;
 }
 
+RdfNodeId RdfGraph::freshBlankNode() {
+    char digits[16];
+    char* end = digits + sizeof digits;
+    char* begin = end;
+    std::uint32_t n = ++freshBlankCount_;
+    do {
+        *--begin = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    std::string_view stored = storeLabel({begin, static_cast<std::size_t>(end - begin)});
+    RdfNodeId id =
+        addNode(RdfNodeKind::Blank, static_cast<std::uint32_t>(blankLabels_.size()), RdfTerm::None);
+    blankLabels_.push_back(stored);
+    return id;
+}
+
 RdfNodeId RdfGraph::literalNode(std::string_view lexicalForm, std::string_view datatype,
                                 std::string_view language) {
     OWLIRI type = xsdString_;

@@ -40,6 +40,10 @@ public:
 
     RdfNodeId iriNode(std::string_view iri);
     RdfNodeId blankNode(std::string_view label);
+    /// A blank node the document does not name (an RDF/XML node element without rdf:about or
+    /// rdf:nodeID, a collection cell). Its label is a decimal number, which no RDF/XML
+    /// rdf:nodeID can be, so it never meets a labelled one.
+    RdfNodeId freshBlankNode();
     /// A literal; an empty `datatype` means xsd:string, or rdf:langString with a `language`.
     RdfNodeId literalNode(std::string_view lexicalForm, std::string_view datatype,
                           std::string_view language);
@@ -86,6 +90,7 @@ private:
     std::vector<std::unique_ptr<char[]>> labelChunks_;
     std::size_t labelChunkUsed_ = 0;
     std::size_t labelChunkSize_ = 0;
+    std::uint32_t freshBlankCount_ = 0;
     std::vector<RdfNodeId> literalNodes_; // by term id; kNoRdfNode where not a node yet
     OWLIRI xsdString_ = OWLIRI::create(vocabulary::kXsdString);
     OWLIRI rdfLangString_ = OWLIRI::create(vocabulary::kRdfLangString);
