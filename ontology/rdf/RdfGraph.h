@@ -3,13 +3,13 @@
 #include "ontology/OWLIRI.h"
 #include "ontology/TermStore.h"
 #include "ontology/rdf/RdfVocabulary.h"
+#include "ontology/rdf/TextIndex.h"
 
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace dozuv {
@@ -84,8 +84,8 @@ private:
     std::vector<std::uint32_t> values_;
     std::vector<RdfTerm> termsByNode_;
     std::vector<RdfTriple> triples_;
-    std::unordered_map<std::string_view, RdfNodeId> iriNodes_;   // keys live in the IRI table
-    std::unordered_map<std::string_view, RdfNodeId> blankNodes_; // keys live in labelChunks_
+    TextIndex iriNodes_;   // texts live in the IRI table
+    TextIndex blankNodes_; // texts live in labelChunks_
     std::vector<std::string_view> blankLabels_;
     std::vector<std::unique_ptr<char[]>> labelChunks_;
     std::size_t labelChunkUsed_ = 0;

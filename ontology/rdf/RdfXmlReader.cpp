@@ -9,6 +9,8 @@
 #include <raptor2.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -236,6 +238,10 @@ private:
             message.pop_back();
         if (message.rfind("Excessive depth in document", 0) == 0)
             message = "elements nest deeper than " + std::to_string(kMaxRdfXmlDepth) + " levels";
+        else if (message.find("Huge input lookup") != std::string::npos)
+            message = "an attribute value, name or comment is longer than the XML parser's "
+                      "limit of " +
+                      std::to_string(XML_MAX_LOOKUP_LIMIT) + " bytes";
         std::size_t line = error->line > 0 ? static_cast<std::size_t>(error->line) : 0;
         std::size_t column = error->int2 > 0 ? static_cast<std::size_t>(error->int2) : 0;
         // Namespace problems other than an undeclared prefix (a namespace name that is not a
@@ -305,9 +311,25 @@ private:
         return graph_.iriNode(iriText_);
     }
 
+    // The IRI of an element or attribute name. libxml2 hands out names from its dictionary,
+    // so the same name comes back at the same addresses: remember the last node per address
+    // pair, and check the text before trusting it.
     RdfNodeId elementIri(const xmlChar* uri, const xmlChar* localname) {
-        iriText_.assign(view(uri)).append(view(localname));
-        return graph_.iriNode(iriText_);
+        auto key = (reinterpret_cast<std::uintptr_t>(localname) * 31 +
+                    reinterpret_cast<std::uintptr_t>(uri)) >>
+                   3;
+        NameEntry& entry = names_[key % names_.size()];
+        std::string_view u = view(uri);
+        std::string_view l = view(localname);
+        if (entry.uri == uri && entry.localname == localname) {
+            std::string_view known = graph_.iri(entry.node).string();
+            if (known.size() == u.size() + l.size() && known.substr(0, u.size()) == u &&
+                known.substr(u.size()) == l)
+                return entry.node;
+        }
+        iriText_.assign(u).append(l);
+        entry = NameEntry{uri, localname, graph_.iriNode(iriText_)};
+        return entry.node;
     }
 
     RdfNodeId rdfTerm(RdfNodeId& slot, std::string_view local) {
@@ -690,6 +712,12 @@ private:
     std::string refText_;
     std::string scratch_;
     Attributes attributes_;
+    struct NameEntry {
+        const xmlChar* uri = nullptr;
+        const xmlChar* localname = nullptr;
+        RdfNodeId node = kNoRdfNode;
+    };
+    std::array<NameEntry, 512> names_{};
     RdfNodeId rdfType_ = kNoRdfNode;
     RdfNodeId rdfFirst_ = kNoRdfNode;
     RdfNodeId rdfRest_ = kNoRdfNode;

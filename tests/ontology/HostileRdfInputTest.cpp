@@ -121,6 +121,9 @@ TEST(HostileRdfInput, LongLiteralsAndIrisLoadInLinearTime) {
     r = manager->loadOntologyFromText(xml, "long.owl");
     ASSERT_TRUE(r) << r.error->toString();
     EXPECT_EQ(r.ontology->axiomCount(OWLAxiomType::AnnotationAssertion), 1u);
+    // libxml2 bounds a single attribute value (without its "huge" option, which is off).
+    xml = std::string(kRdfOpen) + "<owl:Class rdf:about=\"http://e/" + big + "\"/></rdf:RDF>\n";
+    expectErrorNaming(manager->loadOntologyFromText(xml, "long-iri.owl"), "limit of");
 }
 
 } // namespace
