@@ -63,27 +63,32 @@ struct KnownNormalForm {
     const SemanticDescription* description = nullptr; // owned by the class's entry
     std::uint64_t signature = 0;
     bool isNothing = false;
+    /// An atomic concept of the normal form (the node's own name when it holds it, else the
+    /// first one): only a description holding it too can be subsumed by this one, unless that
+    /// description is Nothing. Absent (0 with `hasKey` false) for a form without atomic concepts.
+    IriId key = 0;
+    bool hasKey = false;
 };
 
-/// The cache's true answers grouped by subsumer: which classes are known to be subsumed by a
-/// class, without scanning candidates. An answer later overwritten stays listed; readers check
-/// the cache.
-class SubsumeeIndex {
+/// The cache's true answers grouped by one side (the subsumer, or the subsumed class), so that
+/// the classes known to be on the other side are found without scanning candidates. An answer
+/// later overwritten stays listed; readers check the cache.
+class TrueAnswerIndex {
 public:
-    void add(IriId subsumed, IriId subsumer) {
-        std::uint32_t head = heads_.find(subsumer);
-        links_.push_back(Link{subsumed, head});
-        heads_.assign(subsumer, static_cast<std::uint32_t>(links_.size() - 1));
+    void add(IriId key, IriId other) {
+        std::uint32_t head = heads_.find(key);
+        links_.push_back(Link{other, head});
+        heads_.assign(key, static_cast<std::uint32_t>(links_.size() - 1));
     }
-    /// Calls `f(subsumed)` for each class listed under `subsumer` (latest first).
-    template <class F> void forEach(IriId subsumer, F&& f) const {
-        for (std::uint32_t i = heads_.find(subsumer); i != IdIndex::kAbsent; i = links_[i].next)
-            f(links_[i].subsumed);
+    /// Calls `f(other)` for each class listed under `key` (latest first).
+    template <class F> void forEach(IriId key, F&& f) const {
+        for (std::uint32_t i = heads_.find(key); i != IdIndex::kAbsent; i = links_[i].next)
+            f(links_[i].other);
     }
 
 private:
     struct Link {
-        IriId subsumed;
+        IriId other;
         std::uint32_t next;
     };
     IdIndex heads_;
@@ -96,6 +101,18 @@ struct SearchState {
     NodeMarks candidates;
     NodeMarks walked;
     std::vector<KnownNormalForm> normalForms; // by node index
+
+    // Top search: for each node, how far its added successors were looked at; those with a
+    // known key filed under (node, key), the others (normal form not yet computed, or without
+    // atomic concepts) kept apart and filed once their key is known.
+    std::vector<std::uint32_t> successorsSeen;
+    std::vector<std::vector<Node*>> openSuccessors;
+    IdIndex keyedHeads; // packed (node index, key) -> last link
+    struct KeyedLink {
+        Node* successor;
+        std::uint32_t next;
+    };
+    std::vector<KeyedLink> keyedLinks;
 
     // Descendant rule of one bottom search: for each node, which members of the predecessor
     // list lie above it (bit i for member i), computed once per node and search.

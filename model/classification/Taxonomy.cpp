@@ -16,7 +16,7 @@ void Node::addSuccessor(Node& successor) {
         return;
     }
     if (!successors_) successors_.emplace();
-    successors_->insert(successor.name_, &successor);
+    if (successors_->insert(successor.name_, &successor)) successorsAdded_.push_back(&successor);
 }
 
 void Node::addPredecessor(Node& predecessor) {

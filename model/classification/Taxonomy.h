@@ -34,6 +34,9 @@ public:
     const std::optional<NodeSet>& predecessors() const { return predecessors_; }
     /// The direct subsumees.
     const std::optional<NodeSet>& successors() const { return successors_; }
+    /// Every node ever added to `successors`, in the order added (removed ones included), so
+    /// that a reader can catch up with the successors added since it last looked.
+    const std::vector<Node*>& successorsAdded() const { return successorsAdded_; }
 
     /// Adds `successor` below this node; on the bottom node its name becomes an equivalent.
     void addSuccessor(Node& successor);
@@ -65,6 +68,7 @@ private:
     std::optional<IdOrderedSet> equivalents_;
     std::optional<NodeSet> predecessors_;
     std::optional<NodeSet> successors_;
+    std::vector<Node*> successorsAdded_;
 };
 
 /// The classification graph: nodes of equivalent classes between `top` (owl:Thing) and

@@ -29,6 +29,13 @@ namespace {
 
 bool holdsNothing(const SemanticDescription& d) { return holdsId(d.atomicConcepts, nothing); }
 
+// Whether the names the two known normal forms mention rule out that `a` (not Nothing) is
+// subsumed by `b`: `a` must mention everything `b` mentions, its key first of all.
+bool ruledOut(const KnownNormalForm& a, const KnownNormalForm& b) {
+    if ((b.signature & ~a.signature) != 0) return true;
+    return b.hasKey && !holdsId(a.description->atomicConcepts, b.key);
+}
+
 struct SearchFrame {
     std::vector<Node*> positives;
     std::size_t next = 0;
@@ -172,6 +179,16 @@ const KnownNormalForm* KBWrapper::knownNormalForm(const Node& node) {
     known.description = e->cached.description.get();
     known.signature = signatureOf(*known.description);
     known.isNothing = known.description->isNothing();
+    const std::vector<AtomicConcept>& atomics = known.description->atomicConcepts;
+    if (holdsId(atomics, node.name())) {
+        known.key = node.name();
+        known.hasKey = true;
+    } else if (!atomics.empty()) {
+        auto specific = std::find_if(atomics.begin(), atomics.end(),
+                                     [](const AtomicConcept& a) { return a.iriId() != thing; });
+        known.key = specific != atomics.end() ? specific->iriId() : atomics.front().iriId();
+        known.hasKey = true;
+    }
     return &known;
 }
 
@@ -179,7 +196,7 @@ bool KBWrapper::provablyNotSubsumed(const Node& subsumed, const Node& subsumer) 
     const KnownNormalForm* a = knownNormalForm(subsumed);
     if (a == nullptr || a->isNothing) return false;
     const KnownNormalForm* b = knownNormalForm(subsumer);
-    return b != nullptr && (b->signature & ~a->signature) != 0;
+    return b != nullptr && ruledOut(*a, *b);
 }
 
 bool KBWrapper::isSubsumedInSearch(const Node& subsumed, const Node& subsumer) {
@@ -192,17 +209,89 @@ bool KBWrapper::isSubsumedInSearch(const Node& subsumed, const Node& subsumer) {
 }
 
 std::vector<Node*> KBWrapper::topSearch(Node& searchNode, Node& startNode, NodeMarks& alreadyVisited) {
+    return depthFirstSearch(startNode, alreadyVisited,
+                            [&](Node& node) { return positiveSuccessors(searchNode, node); });
+}
+
+std::vector<Node*> KBWrapper::positiveSuccessors(Node& searchNode, Node& node) {
     const IriId s = searchNode.name();
-    return depthFirstSearch(startNode, alreadyVisited, [&](Node& node) {
-        std::vector<Node*> positives;
-        if (!node.successors()) return positives;
-        for (Node* x : node.successors()->values()) {
-            bool positive = x->name() == s || x->name() == thing || s == nothing ||
-                            isSubsumedInSearch(searchNode, *x);
-            if (positive) positives.push_back(x);
-        }
+    std::vector<Node*> positives;
+    if (!node.successors()) return positives;
+    const Node::NodeSet& successors = *node.successors();
+    auto positive = [&](Node& x) {
+        return x.name() == s || x.name() == thing || s == nothing || isSubsumedInSearch(searchNode, x);
+    };
+    // A node with many successors (the upper levels of a large hierarchy) is not scanned. A
+    // successor X whose normal form is known can subsume the class only when the class's normal
+    // form holds X's key (an atomic concept of X's form, its own name when it has it); so the
+    // successors are filed by key, and the candidates are those filed under the concepts of
+    // the class's normal form, those the cache says subsume it, and those without a known key.
+    constexpr std::size_t kScanLimit = 16;
+    const KnownNormalForm* sought = successors.size() > kScanLimit && s != nothing ? knownNormalForm(searchNode) : nullptr;
+    if (sought == nullptr || sought->isNothing) {
+        for (Node* x : successors.values())
+            if (positive(*x)) positives.push_back(x);
         return positives;
-    });
+    }
+    const std::size_t nodeCount = taxonomy_.nodeCount();
+    if (search_.successorsSeen.size() < nodeCount) {
+        search_.successorsSeen.resize(nodeCount, 0);
+        search_.openSuccessors.resize(nodeCount);
+    }
+    auto slot = [&](IriId key) {
+        return static_cast<std::int64_t>((static_cast<std::uint64_t>(node.index()) << 32) ^
+                                         static_cast<std::uint64_t>(key));
+    };
+    // Files `x` under its key; false when its key is not known yet.
+    auto file = [&](Node& x) {
+        const KnownNormalForm* form = knownNormalForm(x);
+        if (form == nullptr || form->isNothing || !form->hasKey) return false;
+        const std::int64_t at = slot(form->key);
+        search_.keyedLinks.push_back(SearchState::KeyedLink{&x, search_.keyedHeads.find(at)});
+        search_.keyedHeads.assign(at, static_cast<std::uint32_t>(search_.keyedLinks.size() - 1));
+        return true;
+    };
+    std::vector<Node*>& open = search_.openSuccessors[node.index()];
+    const std::vector<Node*>& added = node.successorsAdded();
+    for (std::uint32_t& i = search_.successorsSeen[node.index()]; i < added.size(); ++i)
+        if (!file(*added[i])) open.push_back(added[i]);
+
+    NodeMarks& listed = search_.candidates;
+    listed.clear(nodeCount);
+    std::vector<Node*> candidates;
+    auto consider = [&](Node* x) {
+        Node* const* current = successors.find(x->name());
+        if (current != nullptr && *current == x && listed.insert(*x)) candidates.push_back(x);
+    };
+    auto considerName = [&](IriId name) {
+        if (Node* const* x = successors.find(name)) consider(*x);
+    };
+    for (const AtomicConcept& a : sought->description->atomicConcepts)
+        for (std::uint32_t i = search_.keyedHeads.find(slot(a.iriId())); i != IdIndex::kAbsent;
+             i = search_.keyedLinks[i].next)
+            consider(search_.keyedLinks[i].successor);
+    subsumers_.forEach(s, considerName); // checked against the cache when decided
+    considerName(s);
+    considerName(thing);
+    std::size_t kept = 0;
+    for (Node* x : open) {
+        Node* const* current = successors.find(x->name());
+        if (current == nullptr || *current != x) continue; // no longer a successor
+        if (file(*x)) {
+            // Filed now; a candidate when filed under a concept of the class.
+            if (holdsId(sought->description->atomicConcepts, knownNormalForm(*x)->key)) consider(x);
+            continue;
+        }
+        open[kept++] = x;
+        consider(x);
+    }
+    open.resize(kept);
+
+    std::sort(candidates.begin(), candidates.end(),
+              [&](Node* a, Node* b) { return successors.rank(a->name()) < successors.rank(b->name()); });
+    for (Node* x : candidates)
+        if (positive(*x)) positives.push_back(x);
+    return positives;
 }
 
 std::vector<Node*> KBWrapper::bottomSearch(Node& searchNode, Node& startNode, NodeMarks& alreadyVisited,
@@ -303,7 +392,7 @@ std::vector<Node*> KBWrapper::positiveLeaves(Node& searchNode, const std::vector
         } else {
             if (sought == nullptr) sought = knownNormalForm(searchNode);
             const KnownNormalForm* leaf = sought != nullptr ? knownNormalForm(*y) : nullptr;
-            if (leaf != nullptr && !leaf->isNothing && (sought->signature & ~leaf->signature) != 0)
+            if (leaf != nullptr && !leaf->isNothing && ruledOut(*leaf, *sought))
                 positive = false; // cached answers for it, if any, are false
             else
                 positive = decide(*y);

@@ -51,7 +51,10 @@ std::optional<bool> KBWrapper::cachedSubsumption(SubsumptionKey key) const {
 
 void KBWrapper::setCache(IriId subsumed, IriId subsumer, bool value) {
     cache_.assign(packed({subsumed, subsumer}), value ? 1 : 0);
-    if (value) subsumees_.add(subsumed, subsumer);
+    if (value) {
+        subsumees_.add(subsumer, subsumed);
+        subsumers_.add(subsumed, subsumer);
+    }
 }
 
 Entry& KBWrapper::createEntry(SemanticDescription description, Entry::EquivalenceType type,

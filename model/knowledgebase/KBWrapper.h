@@ -126,6 +126,7 @@ private:
     std::vector<Node*> topSearch(Node& searchNode, Node& startNode, NodeMarks& alreadyVisited);
     std::vector<Node*> bottomSearch(Node& searchNode, Node& startNode, NodeMarks& alreadyVisited,
                                     const std::vector<Node*>& predecessors);
+    std::vector<Node*> positiveSuccessors(Node& searchNode, Node& node);
     template <class Decide>
     std::vector<Node*> positiveLeaves(Node& searchNode, const std::vector<Node*>& predecessors,
                                       Decide decide);
@@ -142,7 +143,8 @@ private:
     std::optional<bool> isTriviallyConsistent_;
     std::optional<bool> isTriviallyInconsistent_;
     IdIndex cache_; // packed SubsumptionKey -> 0 or 1
-    SubsumeeIndex subsumees_; // the true answers of cache_, by subsumer
+    TrueAnswerIndex subsumees_; // the true answers of cache_, by subsumer
+    TrueAnswerIndex subsumers_; // the true answers of cache_, by subsumed class
     SearchState search_;
     Taxonomy taxonomy_;
     std::optional<std::vector<IriId>> classificationOrder_;
