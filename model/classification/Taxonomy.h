@@ -3,6 +3,7 @@
 #include "model/ids/IdOrderedMap.h"
 #include "ontology/OWLIRI.h"
 
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <ostream>
@@ -19,18 +20,23 @@ class Node {
 public:
     using NodeSet = IdOrderedMap<Node*>;
 
-    explicit Node(IriId name) : name_(name) {}
+    Node(IriId name, std::uint32_t index) : name_(name), index_(index) {}
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 
     /// The class the node was created for.
     IriId name() const { return name_; }
+    /// Dense number of the node in its taxonomy (creation order), for per-node arrays.
+    std::uint32_t index() const { return index_; }
     /// The other classes the node stands for.
     const std::optional<IdOrderedSet>& equivalents() const { return equivalents_; }
     /// The direct subsumers.
     const std::optional<NodeSet>& predecessors() const { return predecessors_; }
     /// The direct subsumees.
     const std::optional<NodeSet>& successors() const { return successors_; }
+    /// Every node ever added to `successors`, in the order added (removed ones included), so
+    /// that a reader can catch up with the successors added since it last looked.
+    const std::vector<Node*>& successorsAdded() const { return successorsAdded_; }
 
     /// Adds `successor` below this node; on the bottom node its name becomes an equivalent.
     void addSuccessor(Node& successor);
@@ -51,10 +57,18 @@ public:
     std::string description() const;
 
 private:
+    friend class Taxonomy;
+
     IriId name_;
+    std::uint32_t index_;
+    // Set on the top (bottom) node when a node was added as its predecessor (successor) and so
+    // became an equivalent: that node then lists top (bottom) as a neighbour without the
+    // reverse edge.
+    bool absorbedNeighbour_ = false;
     std::optional<IdOrderedSet> equivalents_;
     std::optional<NodeSet> predecessors_;
     std::optional<NodeSet> successors_;
+    std::vector<Node*> successorsAdded_;
 };
 
 /// The classification graph: nodes of equivalent classes between `top` (owl:Thing) and
@@ -70,6 +84,14 @@ public:
     /// For every placed class (node names and equivalents), the node that stands for it.
     const IdOrderedMap<Node*>& nodes() const { return nodes_; }
     Node* node(IriId iriId) const;
+    /// How many nodes were ever created (merged ones included): the bound of node indices.
+    std::size_t nodeCount() const { return storage_.size(); }
+    /// True while every edge is recorded on both of its nodes: a node lists p as predecessor
+    /// exactly when p lists it as successor. Lost only in degenerate placements (a node
+    /// linked above top or below bottom).
+    bool edgesAreSymmetric() const {
+        return !top_->absorbedNeighbour_ && !bottom_->absorbedNeighbour_;
+    }
 
     /// A new node named `name`, registered under that name.
     Node& createNode(IriId name);
