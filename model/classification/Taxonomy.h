@@ -16,7 +16,7 @@ namespace dozuv {
 /// superclasses (predecessors) and direct subclasses (successors). Nodes belong to their
 /// taxonomy. Neighbour and equivalent sets are absent until their first member and iterate in
 /// insertion order; neighbours are keyed by node name, so two nodes with one name count once.
-class Node {
+class DOZUV_API Node {
 public:
     using NodeSet = IdOrderedMap<Node*>;
 
@@ -73,7 +73,7 @@ private:
 
 /// The classification graph: nodes of equivalent classes between `top` (owl:Thing) and
 /// `bottom` (owl:Nothing), keyed by `iriId`.
-class Taxonomy {
+class DOZUV_API Taxonomy {
 public:
     Taxonomy();
     Taxonomy(const Taxonomy&) = delete;
@@ -108,17 +108,17 @@ private:
 };
 
 /// Adds the names and equivalents of every node above `node` to `into`.
-void insertAllPredecessors(const Node& node, IdOrderedSet& into);
+DOZUV_API void insertAllPredecessors(const Node& node, IdOrderedSet& into);
 /// Adds the names and equivalents of every node below `node` to `into`.
-void insertAllSuccessors(const Node& node, IdOrderedSet& into);
+DOZUV_API void insertAllSuccessors(const Node& node, IdOrderedSet& into);
 /// True when some node above `node` has the name or the equivalent `name`.
-bool isSuccessor(const Node& node, IriId name);
+DOZUV_API bool isSuccessor(const Node& node, IriId name);
 /// The nodes stored under `keys`, in key order; absent when `keys` is empty or one is missing.
 std::optional<std::vector<Node*>> valuesFor(const IdOrderedMap<Node*>& map,
                                            const std::vector<IriId>& keys);
 
 /// Debugging views.
-std::ostream& operator<<(std::ostream& out, const Node& node);
-std::ostream& operator<<(std::ostream& out, const Taxonomy& taxonomy);
+DOZUV_API std::ostream& operator<<(std::ostream& out, const Node& node);
+DOZUV_API std::ostream& operator<<(std::ostream& out, const Taxonomy& taxonomy);
 
 } // namespace dozuv

@@ -21,7 +21,7 @@ class KBLoader;
 /// learnt while loading, the subsumption cache and the taxonomy. Built once from an ontology;
 /// afterwards it unfolds and normalises descriptions, exports items and classifies.
 /// Reading operations fill caches, so a knowledge base is used by one thread at a time.
-class KBWrapper {
+class DOZUV_API KBWrapper {
 public:
     /// Loads every named class of `ontology` with its subclass, equivalent-classes and
     /// disjoint-classes axioms. Keeps no reference to the ontology.
