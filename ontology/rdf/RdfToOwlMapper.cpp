@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
-#include <unordered_map>
+#include <span>
 
 namespace dozuv {
 namespace {
@@ -103,6 +103,68 @@ struct TripleKeyHash {
         h *= 0xBF58476D1CE4E5B9ULL;
         return static_cast<std::size_t>(h ^ (h >> 32));
     }
+};
+
+// The owl:Axiom (or owl:Annotation) nodes that annotate each triple, in node order. Filled
+// once, then sealed into a flat open-addressing table: the mapping asks it about most
+// triples of an annotated document, and node-based maps cost a cache miss per probe.
+class ReifiedTriples {
+public:
+    void add(const TripleKey& key, RdfNodeId node) { pairs_.push_back({key, node}); }
+
+    void seal() {
+        auto less = [](const Pair& a, const Pair& b) {
+            if (a.key.subject != b.key.subject) return a.key.subject < b.key.subject;
+            if (a.key.predicate != b.key.predicate) return a.key.predicate < b.key.predicate;
+            return a.key.object < b.key.object;
+        };
+        std::stable_sort(pairs_.begin(), pairs_.end(), less);
+        std::size_t capacity = 16;
+        while (capacity < pairs_.size() * 2)
+            capacity *= 2;
+        slots_.assign(capacity, Slot{});
+        nodes_.resize(pairs_.size());
+        Slot* current = nullptr;
+        for (std::size_t i = 0; i < pairs_.size(); ++i) {
+            nodes_[i] = pairs_[i].node;
+            if (current == nullptr || !(current->key == pairs_[i].key)) {
+                current = &slots_[probe(pairs_[i].key)];
+                *current = Slot{pairs_[i].key, static_cast<std::uint32_t>(i), 0};
+            }
+            ++current->count;
+        }
+        pairs_ = {};
+    }
+
+    std::span<const RdfNodeId> find(const TripleKey& key) const {
+        if (nodes_.empty()) return {};
+        const Slot& slot = slots_[probe(key)];
+        return {nodes_.data() + slot.first, slot.count};
+    }
+
+private:
+    struct Pair {
+        TripleKey key;
+        RdfNodeId node;
+    };
+    struct Slot {
+        TripleKey key{kNoRdfNode, kNoRdfNode, kNoRdfNode};
+        std::uint32_t first = 0;
+        std::uint32_t count = 0; // 0: empty
+    };
+
+    // The slot of `key`, or the empty slot where it would go.
+    std::size_t probe(const TripleKey& key) const {
+        std::size_t mask = slots_.size() - 1;
+        std::size_t i = TripleKeyHash{}(key)&mask;
+        while (slots_[i].count != 0 && !(slots_[i].key == key))
+            i = (i + 1) & mask;
+        return i;
+    }
+
+    std::vector<Pair> pairs_;
+    std::vector<RdfNodeId> nodes_;
+    std::vector<Slot> slots_;
 };
 
 constexpr std::size_t kMaxWarningLines = 100;
@@ -910,9 +972,10 @@ private:
             }
             TripleKey key{f.annotatedSource, f.annotatedProperty, f.annotatedTarget};
             if (roles_[n] == NodeRole::AxiomNode) isReifiedSubject_[f.annotatedSource] = true;
-            (roles_[n] == NodeRole::AxiomNode ? reifiedAxioms_ : reifiedAnnotations_)[key]
-                .push_back(n);
+            (roles_[n] == NodeRole::AxiomNode ? reifiedAxioms_ : reifiedAnnotations_).add(key, n);
         }
+        reifiedAxioms_.seal();
+        reifiedAnnotations_.seal();
     }
 
     static bool isStructuralPredicate(RdfTerm p) {
@@ -944,12 +1007,13 @@ private:
             std::vector<TermId> operands{annotationProperty(t.predicate),
                                          annotationValue(t.object)};
             std::size_t nested = 0;
-            if (auto it = reifiedAnnotations_.find({n, t.predicate, t.object});
-                it != reifiedAnnotations_.end()) {
+            if (std::span<const RdfNodeId> nodes =
+                    reifiedAnnotations_.find({n, t.predicate, t.object});
+                !nodes.empty()) {
                 if (depth >= kMaxAnnotationNesting) {
                     warn("annotations nested too deeply at " + nodeText(n));
                 } else {
-                    for (RdfNodeId annotationNode : it->second)
+                    for (RdfNodeId annotationNode : nodes)
                         annotationsOf(annotationNode, operands, depth + 1);
                     nested = operands.size() - 2;
                 }
@@ -970,12 +1034,14 @@ private:
                  nodeText(key.object) + " does not form an axiom; dropped");
             return;
         }
-        auto it = isReifiedSubject_[key.subject] ? reifiedAxioms_.find(key) : reifiedAxioms_.end();
-        if (it == reifiedAxioms_.end()) {
+        std::span<const RdfNodeId> axiomNodes = isReifiedSubject_[key.subject]
+                                                    ? reifiedAxioms_.find(key)
+                                                    : std::span<const RdfNodeId>{};
+        if (axiomNodes.empty()) {
             ontology_.addAxiom(terms_.make(kind, arguments));
             return;
         }
-        for (RdfNodeId axiomNode : it->second)
+        for (RdfNodeId axiomNode : axiomNodes)
             emitAnnotated(kind, arguments, axiomNode);
     }
 
@@ -1020,9 +1086,10 @@ private:
                 std::vector<TermId> operands{annotationProperty(t.predicate),
                                              annotationValue(t.object)};
                 std::size_t nested = 0;
-                if (auto it = reifiedAnnotations_.find({header, t.predicate, t.object});
-                    it != reifiedAnnotations_.end()) {
-                    for (RdfNodeId annotationNode : it->second)
+                if (std::span<const RdfNodeId> nodes =
+                        reifiedAnnotations_.find({header, t.predicate, t.object});
+                    !nodes.empty()) {
+                    for (RdfNodeId annotationNode : nodes)
                         annotationsOf(annotationNode, operands, 1);
                     nested = operands.size() - 2;
                 }
@@ -1423,9 +1490,9 @@ private:
     std::vector<TranslationState> states_;
     mutable std::vector<std::uint32_t> listStamps_;
     mutable std::uint32_t stamp_ = 0;
-    std::unordered_map<TripleKey, std::vector<RdfNodeId>, TripleKeyHash> reifiedAxioms_;
+    ReifiedTriples reifiedAxioms_;
     std::vector<bool> isReifiedSubject_; // by node: the source of some owl:Axiom
-    std::unordered_map<TripleKey, std::vector<RdfNodeId>, TripleKeyHash> reifiedAnnotations_;
+    ReifiedTriples reifiedAnnotations_;
     OWLIRI rdfsLiteral_ = OWLIRI::create(vocabulary::kRdfsLiteral);
     std::string label_;
 };

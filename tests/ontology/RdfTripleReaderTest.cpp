@@ -91,34 +91,34 @@ constexpr const char* kRdfXmlHead =
 TEST(RdfTripleReader, RdfXmlGrammarReadsLikeRaptor) {
     const char* bodies[] = {
         // rdf:about, relative IRIs against xml:base, nested xml:base, rdf:ID, rdf:resource
-        "<rdf:Description rdf:about=\"a\"><ex:p rdf:resource=\"../b#c\"/></rdf:Description>"
-        "<rdf:Description rdf:ID=\"x\" xml:base=\"http://other.org/d/e\">"
-        "<ex:p rdf:resource=\"f\"/><ex:q rdf:resource=\"#g\"/><ex:q rdf:resource=\"\"/>"
-        "</rdf:Description>"
-        "<rdf:Description rdf:about=\"http://a.org/x/../y/./z\"/>",
+        ("<rdf:Description rdf:about=\"a\"><ex:p rdf:resource=\"../b#c\"/></rdf:Description>"
+         "<rdf:Description rdf:ID=\"x\" xml:base=\"http://other.org/d/e\">"
+         "<ex:p rdf:resource=\"f\"/><ex:q rdf:resource=\"#g\"/><ex:q rdf:resource=\"\"/>"
+         "</rdf:Description>"
+         "<rdf:Description rdf:about=\"http://a.org/x/../y/./z\"/>"),
         // typed node elements, nested node elements, property attributes, rdf:type attribute
-        "<ex:Class rdf:about=\"&ex;A\" ex:label=\"a\" rdf:type=\"&ex;Marker\">"
-        "<ex:sub><ex:Restriction><ex:on rdf:resource=\"&ex;p\"/></ex:Restriction></ex:sub>"
-        "<ex:empty ex:inner=\"v\"/></ex:Class>",
+        ("<ex:Class rdf:about=\"&ex;A\" ex:label=\"a\" rdf:type=\"&ex;Marker\">"
+         "<ex:sub><ex:Restriction><ex:on rdf:resource=\"&ex;p\"/></ex:Restriction></ex:sub>"
+         "<ex:empty ex:inner=\"v\"/></ex:Class>"),
         // literals: plain, xml:lang inherited and overridden, rdf:datatype, entities in text
-        "<rdf:Description rdf:about=\"&ex;L\" xml:lang=\"en\"><ex:a>one</ex:a>"
-        "<ex:b xml:lang=\"fr\">deux</ex:b><ex:c rdf:datatype=\"&ex;int\">3</ex:c>"
-        "<ex:d>&greeting; &amp; &#x263A; world</ex:d><ex:e></ex:e><ex:f><![CDATA[<x>]]></ex:f>"
-        "</rdf:Description>",
+        ("<rdf:Description rdf:about=\"&ex;L\" xml:lang=\"en\"><ex:a>one</ex:a>"
+         "<ex:b xml:lang=\"fr\">deux</ex:b><ex:c rdf:datatype=\"&ex;int\">3</ex:c>"
+         "<ex:d>&greeting; &amp; &#x263A; world</ex:d><ex:e></ex:e><ex:f><![CDATA[<x>]]></ex:f>"
+         "</rdf:Description>"),
         // rdf:nodeID on nodes and objects, blank nodes without a name
-        "<rdf:Description rdf:nodeID=\"n1\"><ex:p rdf:nodeID=\"n2\"/></rdf:Description>"
-        "<rdf:Description rdf:nodeID=\"n2\"><ex:p><rdf:Description/></ex:p></rdf:Description>"
-        "<rdf:Description><ex:p rdf:nodeID=\"n1\"/></rdf:Description>",
+        ("<rdf:Description rdf:nodeID=\"n1\"><ex:p rdf:nodeID=\"n2\"/></rdf:Description>"
+         "<rdf:Description rdf:nodeID=\"n2\"><ex:p><rdf:Description/></ex:p></rdf:Description>"
+         "<rdf:Description><ex:p rdf:nodeID=\"n1\"/></rdf:Description>"),
         // parseType Collection (empty and not), Resource; rdf:li
-        "<rdf:Description rdf:about=\"&ex;C\"><ex:list rdf:parseType=\"Collection\">"
-        "<rdf:Description rdf:about=\"&ex;x\"/><ex:T/><rdf:Description rdf:about=\"&ex;z\"/>"
-        "</ex:list><ex:none rdf:parseType=\"Collection\"/>"
-        "<ex:r rdf:parseType=\"Resource\"><ex:in>v</ex:in><ex:in2 rdf:resource=\"&ex;w\"/></ex:r>"
-        "</rdf:Description><rdf:Bag rdf:about=\"&ex;bag\"><rdf:li>a</rdf:li><rdf:li>b</rdf:li>"
-        "<rdf:li rdf:resource=\"&ex;c\"/></rdf:Bag>",
+        ("<rdf:Description rdf:about=\"&ex;C\"><ex:list rdf:parseType=\"Collection\">"
+         "<rdf:Description rdf:about=\"&ex;x\"/><ex:T/><rdf:Description rdf:about=\"&ex;z\"/>"
+         "</ex:list><ex:none rdf:parseType=\"Collection\"/>"
+         "<ex:r rdf:parseType=\"Resource\"><ex:in>v</ex:in><ex:in2 rdf:resource=\"&ex;w\"/></ex:r>"
+         "</rdf:Description><rdf:Bag rdf:about=\"&ex;bag\"><rdf:li>a</rdf:li><rdf:li>b</rdf:li>"
+         "<rdf:li rdf:resource=\"&ex;c\"/></rdf:Bag>"),
         // parseType Literal, rdf:ID on a property element (reification)
-        "<rdf:Description rdf:about=\"&ex;X\"><ex:xml rdf:parseType=\"Literal\">a &amp; b</ex:xml>"
-        "<ex:p rdf:ID=\"stmt\" rdf:resource=\"&ex;o\"/></rdf:Description>",
+        ("<rdf:Description rdf:about=\"&ex;X\"><ex:xml rdf:parseType=\"Literal\">a &amp; b</ex:xml>"
+         "<ex:p rdf:ID=\"stmt\" rdf:resource=\"&ex;o\"/></rdf:Description>"),
     };
     TermStore terms;
     for (const char* body : bodies)
