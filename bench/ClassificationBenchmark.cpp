@@ -17,13 +17,26 @@ namespace {
 using namespace dozuv;
 
 const char* const kCorpus[] = {
-    "camera.owl", "koala.owl", "pizza.owl", "wine.owl", "food.owl", "people+pets.owl", "univ-bench.owl",
-    "fbdv.ofn", "owl2primer-family.ofn", "roberts-family-full-D.owl.xml", "dmkb.owl.xml",
-    "CommonCoreOntologiesMerged.ttl", "opengalen-no-propchains.owl.xml", "ordo.owl", "go.owl.xml.xz",
+    "camera.owl",
+    "koala.owl",
+    "pizza.owl",
+    "wine.owl",
+    "food.owl",
+    "people+pets.owl",
+    "univ-bench.owl",
+    "fbdv.ofn",
+    "owl2primer-family.ofn",
+    "roberts-family-full-D.owl.xml",
+    "dmkb.owl.xml",
+    "CommonCoreOntologiesMerged.ttl",
+    "opengalen-no-propchains.owl.xml",
+    "ordo.owl",
+    "go.owl.xml.xz",
 };
 
 double millisSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
 }
 
 void loadAndClassify(benchmark::State& state, const std::filesystem::path& path) {
@@ -86,6 +99,11 @@ const bool registered = [] {
     return true;
 }();
 
-BENCHMARK(classifyGeneratedHierarchy)->Name("Classification/tree")->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(classifyGeneratedHierarchy)
+    ->Name("Classification/tree")
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 16)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

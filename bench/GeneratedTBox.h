@@ -13,7 +13,7 @@ namespace dozuv::generated {
 /// What a generated TBox looks like. Fractions are per class.
 struct TBoxShape {
     int classes = 1000;
-    int minDepth = 8;  ///< the hierarchy has between minDepth and maxDepth levels
+    int minDepth = 8; ///< the hierarchy has between minDepth and maxDepth levels
     int maxDepth = 15;
     int roles = 20;
     double secondParent = 0.2;      ///< a second told superclass from any higher level
@@ -102,7 +102,9 @@ inline std::string generateTBox(const TBoxShape& shape, std::uint64_t seed) {
     int placed = 0;
     for (int l = 0; l < depth; ++l) {
         levelStart[static_cast<std::size_t>(l)] = placed;
-        int width = static_cast<int>(static_cast<double>(n - depth) * weight[static_cast<std::size_t>(l)] / total) + 1;
+        int width = static_cast<int>(static_cast<double>(n - depth) *
+                                     weight[static_cast<std::size_t>(l)] / total) +
+                    1;
         if (l == depth - 1 || placed + width > n) width = n - placed - (depth - 1 - l);
         if (width < 1) width = 1;
         placed += width;
@@ -110,11 +112,15 @@ inline std::string generateTBox(const TBoxShape& shape, std::uint64_t seed) {
     levelStart[static_cast<std::size_t>(depth)] = n;
     std::vector<int> level(static_cast<std::size_t>(n));
     for (int l = 0; l < depth; ++l)
-        for (int i = levelStart[static_cast<std::size_t>(l)]; i < levelStart[static_cast<std::size_t>(l) + 1]; ++i)
+        for (int i = levelStart[static_cast<std::size_t>(l)];
+             i < levelStart[static_cast<std::size_t>(l) + 1]; ++i)
             level[static_cast<std::size_t>(i)] = l;
 
     auto name = [](int i) { return ":C" + std::to_string(i); };
-    auto role = [&] { return ":r" + std::to_string(random.below(static_cast<std::uint64_t>(shape.roles < 1 ? 1 : shape.roles))); };
+    auto role = [&] {
+        return ":r" + std::to_string(random.below(
+                          static_cast<std::uint64_t>(shape.roles < 1 ? 1 : shape.roles)));
+    };
     auto anyClass = [&] { return static_cast<int>(random.below(static_cast<std::uint64_t>(n))); };
     auto inLevel = [&](int l) {
         int from = levelStart[static_cast<std::size_t>(l)];
@@ -128,17 +134,21 @@ inline std::string generateTBox(const TBoxShape& shape, std::uint64_t seed) {
     auto below = [&](int i) { // a class on some level below i's, or -1
         int l = level[static_cast<std::size_t>(i)];
         if (l + 1 >= depth) return -1;
-        return inLevel(l + 1 + static_cast<int>(random.below(static_cast<std::uint64_t>(depth - l - 1))));
+        return inLevel(l + 1 +
+                       static_cast<int>(random.below(static_cast<std::uint64_t>(depth - l - 1))));
     };
 
     // Shuffled document order.
     std::vector<int> order(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = i;
+    for (int i = 0; i < n; ++i)
+        order[static_cast<std::size_t>(i)] = i;
     for (int i = n - 1; i > 0; --i)
-        std::swap(order[static_cast<std::size_t>(i)], order[random.below(static_cast<std::uint64_t>(i) + 1)]);
+        std::swap(order[static_cast<std::size_t>(i)],
+                  order[random.below(static_cast<std::uint64_t>(i) + 1)]);
 
-    std::string out = "Prefix(:=<http://example.org/gen#>)\nPrefix(owl:=<http://www.w3.org/2002/07/owl#>)\n"
-                      "Ontology(<http://example.org/gen>\n";
+    std::string out =
+        "Prefix(:=<http://example.org/gen#>)\nPrefix(owl:=<http://www.w3.org/2002/07/owl#>)\n"
+        "Ontology(<http://example.org/gen>\n";
     out.reserve(static_cast<std::size_t>(n) * 80);
     for (int i : order) {
         const std::string c = name(i);
@@ -158,17 +168,21 @@ inline std::string generateTBox(const TBoxShape& shape, std::uint64_t seed) {
             if (second) out += "SubClassOf(" + c + " " + name(parent2) + ")\n";
         }
         if (random.chance(shape.existential))
-            out += "SubClassOf(" + c + " ObjectSomeValuesFrom(" + role() + " " + name(anyClass()) + "))\n";
+            out += "SubClassOf(" + c + " ObjectSomeValuesFrom(" + role() + " " + name(anyClass()) +
+                   "))\n";
         if (random.chance(shape.universal))
-            out += "SubClassOf(" + c + " ObjectAllValuesFrom(" + role() + " " + name(anyClass()) + "))\n";
+            out += "SubClassOf(" + c + " ObjectAllValuesFrom(" + role() + " " + name(anyClass()) +
+                   "))\n";
         if (random.chance(shape.nestedUniversal))
-            out += "SubClassOf(" + c + " ObjectAllValuesFrom(" + role() + " ObjectAllValuesFrom(" + role() +
-                   " " + name(anyClass()) + ")))\n";
+            out += "SubClassOf(" + c + " ObjectAllValuesFrom(" + role() + " ObjectAllValuesFrom(" +
+                   role() + " " + name(anyClass()) + ")))\n";
         if (random.chance(shape.selfUniversal))
             out += "SubClassOf(" + c + " ObjectAllValuesFrom(" + role() + " " + c + "))\n";
         if (random.chance(shape.numberRestriction)) {
-            const char* kind = random.chance(0.5) ? "ObjectMinCardinality(" : "ObjectMaxCardinality(";
-            out += "SubClassOf(" + c + " " + kind + std::to_string(random.below(4)) + " " + role() + "))\n";
+            const char* kind =
+                random.chance(0.5) ? "ObjectMinCardinality(" : "ObjectMaxCardinality(";
+            out += "SubClassOf(" + c + " " + kind + std::to_string(random.below(4)) + " " + role() +
+                   "))\n";
         }
         if (random.chance(shape.disjoint))
             out += "DisjointClasses(" + c + " " + name(inLevel(l)) + ")\n";

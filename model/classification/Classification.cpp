@@ -89,7 +89,8 @@ bool KBWrapper::computeTaxonomy(bool stopIfInconsistent) {
                                 std::find(e->equivalents->begin(), e->equivalents->end(), thing) !=
                                     e->equivalents->end();
             if (!definesThing) n->addLink(std::vector<Node*>{&t.top()});
-            for (IriId id : *e->equivalents) n = &t.markEquivalent(*n, id);
+            for (IriId id : *e->equivalents)
+                n = &t.markEquivalent(*n, id);
             if (n->predecessors()) predecessors = n->predecessors()->values();
         } else if (onlyNamed) {
             predecessors = searchFromTop(*n);
@@ -105,9 +106,9 @@ bool KBWrapper::computeTaxonomy(bool stopIfInconsistent) {
             }
         }
         if (!unsatisfiable) {
-            bool fullTreatment = conceptsInCycle_.contains(c) &&
-                                 (!onlyNamed || !e->onlyContainsNamedEquivalences() ||
-                                  superClasses_.contains(c));
+            bool fullTreatment =
+                conceptsInCycle_.contains(c) &&
+                (!onlyNamed || !e->onlyContainsNamedEquivalences() || superClasses_.contains(c));
             if (!fullTreatment) {
                 n->addLink(predecessors, std::vector<Node*>{&t.bottom()});
             } else {

@@ -50,11 +50,16 @@ inline std::uint64_t signatureOf(const SemanticDescription& d) {
         return 1ULL << (x >> 58);
     };
     std::uint64_t s = 0;
-    for (const AtomicConcept& a : d.atomicConcepts) s |= bit(a.iriId(), 0);
-    for (const AtomicConcept& a : d.negatedConcepts) s |= bit(a.iriId(), 0x1000001);
-    for (const GreaterThanRole& r : d.greaterThanRoles) s |= bit(r.iriId(), 0x2000003);
-    for (const LessThanRole& r : d.lessThanRoles) s |= bit(r.iriId(), 0x3000005);
-    for (const UniversalRole& r : d.universalRoles) s |= bit(r.iriId(), 0x4000007);
+    for (const AtomicConcept& a : d.atomicConcepts)
+        s |= bit(a.iriId(), 0);
+    for (const AtomicConcept& a : d.negatedConcepts)
+        s |= bit(a.iriId(), 0x1000001);
+    for (const GreaterThanRole& r : d.greaterThanRoles)
+        s |= bit(r.iriId(), 0x2000003);
+    for (const LessThanRole& r : d.lessThanRoles)
+        s |= bit(r.iriId(), 0x3000005);
+    for (const UniversalRole& r : d.universalRoles)
+        s |= bit(r.iriId(), 0x4000007);
     return s;
 }
 

@@ -16,7 +16,11 @@ void Node::addSuccessor(Node& successor) {
         return;
     }
     if (!successors_) successors_.emplace();
-    if (successors_->insert(successor.name_, &successor)) successorsAdded_.push_back(&successor);
+    if (!successors_->insert(successor.name_, &successor)) return;
+    if (!successorsAdded_.empty())
+        successorsAdded_.push_back(&successor);
+    else if (successors_->size() > kLoggedFrom)
+        successorsAdded_ = successors_->values();
 }
 
 void Node::addPredecessor(Node& predecessor) {
@@ -85,7 +89,8 @@ std::string Node::description() const {
     if (!take(thing)) take(nothing);
     std::vector<std::string_view> texts;
     texts.reserve(members.size());
-    for (IriId id : members) texts.push_back(OWLIRI::fromId(id).string());
+    for (IriId id : members)
+        texts.push_back(OWLIRI::fromId(id).string());
     std::stable_sort(texts.begin(), texts.end(), textLess);
     for (std::string_view t : texts) {
         if (!out.empty()) out += " = ";
@@ -194,11 +199,13 @@ void insertAllReachable(const Node& start, IdOrderedSet& into, Neighbours neighb
 } // namespace
 
 void insertAllPredecessors(const Node& node, IdOrderedSet& into) {
-    insertAllReachable(node, into, [](const Node& n) -> const auto& { return n.predecessors(); });
+    insertAllReachable(
+        node, into, [](const Node& n) -> const auto& { return n.predecessors(); });
 }
 
 void insertAllSuccessors(const Node& node, IdOrderedSet& into) {
-    insertAllReachable(node, into, [](const Node& n) -> const auto& { return n.successors(); });
+    insertAllReachable(
+        node, into, [](const Node& n) -> const auto& { return n.successors(); });
 }
 
 bool isSuccessor(const Node& node, IriId name) {
@@ -224,7 +231,7 @@ bool isSuccessor(const Node& node, IriId name) {
 }
 
 std::optional<std::vector<Node*>> valuesFor(const IdOrderedMap<Node*>& map,
-                                           const std::vector<IriId>& keys) {
+                                            const std::vector<IriId>& keys) {
     if (keys.empty()) return std::nullopt;
     std::vector<Node*> out;
     out.reserve(keys.size());

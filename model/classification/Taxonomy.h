@@ -34,9 +34,11 @@ public:
     const std::optional<NodeSet>& predecessors() const { return predecessors_; }
     /// The direct subsumees.
     const std::optional<NodeSet>& successors() const { return successors_; }
-    /// Every node ever added to `successors`, in the order added (removed ones included), so
-    /// that a reader can catch up with the successors added since it last looked.
+    /// Once a node has had more than `kLoggedFrom` successors: every node it has had as a
+    /// successor since, in the order added (removed ones included), so that a reader can catch
+    /// up with the successors added since it last looked. Empty before.
     const std::vector<Node*>& successorsAdded() const { return successorsAdded_; }
+    static constexpr std::size_t kLoggedFrom = 16;
 
     /// Adds `successor` below this node; on the bottom node its name becomes an equivalent.
     void addSuccessor(Node& successor);
@@ -115,7 +117,7 @@ DOZUV_API void insertAllSuccessors(const Node& node, IdOrderedSet& into);
 DOZUV_API bool isSuccessor(const Node& node, IriId name);
 /// The nodes stored under `keys`, in key order; absent when `keys` is empty or one is missing.
 std::optional<std::vector<Node*>> valuesFor(const IdOrderedMap<Node*>& map,
-                                           const std::vector<IriId>& keys);
+                                            const std::vector<IriId>& keys);
 
 /// Debugging views.
 DOZUV_API std::ostream& operator<<(std::ostream& out, const Node& node);

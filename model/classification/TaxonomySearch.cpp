@@ -27,7 +27,9 @@
 namespace dozuv {
 namespace {
 
-bool holdsNothing(const SemanticDescription& d) { return holdsId(d.atomicConcepts, nothing); }
+bool holdsNothing(const SemanticDescription& d) {
+    return holdsId(d.atomicConcepts, nothing);
+}
 
 // Whether the names the two known normal forms mention rule out that `a` (not Nothing) is
 // subsumed by `b`: `a` must mention everything `b` mentions, its key first of all.
@@ -74,7 +76,8 @@ std::vector<Node*> depthFirstSearch(Node& start, NodeMarks& visited, Positives p
 // memo is abandoned for the plain upward walk.
 class DescendantRule {
 public:
-    DescendantRule(SearchState& state, const std::vector<Node*>& predecessors, std::size_t nodeCount)
+    DescendantRule(SearchState& state, const std::vector<Node*>& predecessors,
+                   std::size_t nodeCount)
         : s_(state), p_(predecessors), plain_(predecessors.size() > 64) {
         if (plain_ || p_.empty()) return;
         all_ = p_.size() == 64 ? ~0ULL : (1ULL << p_.size()) - 1;
@@ -109,7 +112,8 @@ private:
     };
 
     bool plainWalk(const Node& y) const {
-        return std::all_of(p_.begin(), p_.end(), [&](Node* p) { return isSuccessor(y, p->name()); });
+        return std::all_of(p_.begin(), p_.end(),
+                           [&](Node* p) { return isSuccessor(y, p->name()); });
     }
 
     // The members that the node itself stands for (by name or equivalent).
@@ -117,7 +121,8 @@ private:
         std::uint64_t bits = 0;
         for (std::size_t i = 0; i < p_.size(); ++i) {
             IriId x = p_[i]->name();
-            if (q.name() == x || (q.equivalents() && q.equivalents()->contains(x))) bits |= 1ULL << i;
+            if (q.name() == x || (q.equivalents() && q.equivalents()->contains(x)))
+                bits |= 1ULL << i;
         }
         return bits;
     }
@@ -132,7 +137,8 @@ private:
         auto open = [&](const Node& n) {
             s_.aboveStamps[n.index()] = s_.aboveEpoch;
             s_.aboveDone[n.index()] = false;
-            stack_.push_back(Frame{&n, n.predecessors() ? n.predecessors()->values() : std::vector<Node*>{}, 0, 0});
+            stack_.push_back(Frame{
+                &n, n.predecessors() ? n.predecessors()->values() : std::vector<Node*>{}, 0, 0});
         };
         open(y);
         while (true) {
@@ -208,7 +214,8 @@ bool KBWrapper::isSubsumedInSearch(const Node& subsumed, const Node& subsumer) {
     return runSubsumptionTest(subsumed.name(), subsumer.name());
 }
 
-std::vector<Node*> KBWrapper::topSearch(Node& searchNode, Node& startNode, NodeMarks& alreadyVisited) {
+std::vector<Node*> KBWrapper::topSearch(Node& searchNode, Node& startNode,
+                                        NodeMarks& alreadyVisited) {
     return depthFirstSearch(startNode, alreadyVisited,
                             [&](Node& node) { return positiveSuccessors(searchNode, node); });
 }
@@ -219,18 +226,21 @@ std::vector<Node*> KBWrapper::positiveSuccessors(Node& searchNode, Node& node) {
     if (!node.successors()) return positives;
     const Node::NodeSet& successors = *node.successors();
     auto positive = [&](Node& x) {
-        return x.name() == s || x.name() == thing || s == nothing || isSubsumedInSearch(searchNode, x);
+        return x.name() == s || x.name() == thing || s == nothing ||
+               isSubsumedInSearch(searchNode, x);
     };
     // A node with many successors (the upper levels of a large hierarchy) is not scanned. A
     // successor X whose normal form is known can subsume the class only when the class's normal
     // form holds X's key (an atomic concept of X's form, its own name when it has it); so the
     // successors are filed by key, and the candidates are those filed under the concepts of
     // the class's normal form, those the cache says subsume it, and those without a known key.
-    constexpr std::size_t kScanLimit = 16;
-    const KnownNormalForm* sought = successors.size() > kScanLimit && s != nothing ? knownNormalForm(searchNode) : nullptr;
+    const KnownNormalForm* sought = successors.size() > Node::kLoggedFrom && s != nothing
+                                        ? knownNormalForm(searchNode)
+                                        : nullptr;
     if (sought == nullptr || sought->isNothing) {
-        for (Node* x : successors.values())
+        successors.forEach([&](IriId, Node* x) {
             if (positive(*x)) positives.push_back(x);
+        });
         return positives;
     }
     const std::size_t nodeCount = taxonomy_.nodeCount();
@@ -287,18 +297,22 @@ std::vector<Node*> KBWrapper::positiveSuccessors(Node& searchNode, Node& node) {
     }
     open.resize(kept);
 
-    std::sort(candidates.begin(), candidates.end(),
-              [&](Node* a, Node* b) { return successors.rank(a->name()) < successors.rank(b->name()); });
+    std::sort(candidates.begin(), candidates.end(), [&](Node* a, Node* b) {
+        return successors.rank(a->name()) < successors.rank(b->name());
+    });
     for (Node* x : candidates)
         if (positive(*x)) positives.push_back(x);
     return positives;
 }
 
-std::vector<Node*> KBWrapper::bottomSearch(Node& searchNode, Node& startNode, NodeMarks& alreadyVisited,
+std::vector<Node*> KBWrapper::bottomSearch(Node& searchNode, Node& startNode,
+                                           NodeMarks& alreadyVisited,
                                            const std::vector<Node*>& predecessors) {
     const IriId s = searchNode.name();
     DescendantRule below(search_, predecessors, taxonomy_.nodeCount());
-    auto byShortcut = [&](const Node& y) { return s == y.name() || s == thing || y.name() == nothing; };
+    auto byShortcut = [&](const Node& y) {
+        return s == y.name() || s == thing || y.name() == nothing;
+    };
     // The rules after the shortcuts: a cached answer, else the descendant rule, else the test.
     auto decide = [&](Node& y) {
         if (std::optional<bool> known = cachedSubsumption({y.name(), s})) {
@@ -313,16 +327,18 @@ std::vector<Node*> KBWrapper::bottomSearch(Node& searchNode, Node& startNode, No
         std::vector<Node*> positives;
         if (!node.predecessors()) return positives;
         if (&node == &taxonomy_.bottom() && s != thing)
-            return positiveLeaves(searchNode, predecessors, [&](Node& y) { return byShortcut(y) || decide(y); });
-        for (Node* y : node.predecessors()->values())
+            return positiveLeaves(searchNode, predecessors,
+                                  [&](Node& y) { return byShortcut(y) || decide(y); });
+        node.predecessors()->forEach([&](IriId, Node* y) {
             if (byShortcut(*y) || decide(*y)) positives.push_back(y);
+        });
         return positives;
     });
 }
 
 template <class Decide>
-std::vector<Node*> KBWrapper::positiveLeaves(Node& searchNode, const std::vector<Node*>& predecessors,
-                                             Decide decide) {
+std::vector<Node*>
+KBWrapper::positiveLeaves(Node& searchNode, const std::vector<Node*>& predecessors, Decide decide) {
     const Node::NodeSet& leaves = *taxonomy_.bottom().predecessors();
     const IriId s = searchNode.name();
     const std::size_t nodeCount = taxonomy_.nodeCount();
@@ -344,7 +360,8 @@ std::vector<Node*> KBWrapper::positiveLeaves(Node& searchNode, const std::vector
     // reaches more nodes than there are leaves.
     bool enumerated = false;
     if (!predecessors.empty() && taxonomy_.edgesAreSymmetric() &&
-        std::none_of(predecessors.begin(), predecessors.end(), [](Node* p) { return p->name() == thing; })) {
+        std::none_of(predecessors.begin(), predecessors.end(),
+                     [](Node* p) { return p->name() == thing; })) {
         const std::size_t candidatesFromCache = candidates.size();
         NodeMarks& walked = search_.walked;
         walked.clear(nodeCount);
@@ -367,9 +384,11 @@ std::vector<Node*> KBWrapper::positiveLeaves(Node& searchNode, const std::vector
             });
         }
         if (enumerated) {
-            if (Node* const* own = leaves.find(s); own != nullptr && listed.insert(**own)) candidates.push_back(*own);
-            std::sort(candidates.begin(), candidates.end(),
-                      [&](Node* a, Node* b) { return leaves.rank(a->name()) < leaves.rank(b->name()); });
+            if (Node* const* own = leaves.find(s); own != nullptr && listed.insert(**own))
+                candidates.push_back(*own);
+            std::sort(candidates.begin(), candidates.end(), [&](Node* a, Node* b) {
+                return leaves.rank(a->name()) < leaves.rank(b->name());
+            });
             for (Node* y : candidates)
                 if (decide(*y)) positives.push_back(y);
             return positives;
@@ -377,7 +396,8 @@ std::vector<Node*> KBWrapper::positiveLeaves(Node& searchNode, const std::vector
         // The walk marked leaves that the cache does not vouch for: mark only those it does.
         candidates.resize(candidatesFromCache);
         listed.clear(nodeCount);
-        for (Node* y : candidates) listed.insert(*y);
+        for (Node* y : candidates)
+            listed.insert(*y);
     }
 
     // Scan every leaf; the cheap rules decide almost all of them.
@@ -402,7 +422,8 @@ std::vector<Node*> KBWrapper::positiveLeaves(Node& searchNode, const std::vector
     return positives;
 }
 
-std::optional<std::vector<Node*>> KBWrapper::toldSubsumers(IriId iriId, const std::vector<IriId>& between) {
+std::optional<std::vector<Node*>> KBWrapper::toldSubsumers(IriId iriId,
+                                                           const std::vector<IriId>& between) {
     if (between.size() >= taxonomy_.nodes().size() / 2) return std::nullopt;
     if (conceptsInCycle_.contains(iriId)) return std::nullopt;
     std::optional<std::vector<Node*>> candidates = valuesFor(taxonomy_.nodes(), between);
@@ -433,7 +454,8 @@ std::optional<std::vector<Node*>> KBWrapper::optimizedPredecessors(Node& node, c
     } else if (!told.empty()) {
         std::vector<IriId> ids;
         ids.reserve(told.size());
-        for (const AtomicConcept& a : told) ids.push_back(a.iriId());
+        for (const AtomicConcept& a : told)
+            ids.push_back(a.iriId());
         candidates = toldSubsumers(node.name(), ids);
     } else {
         candidates = std::vector<Node*>{&taxonomy_.top()};
@@ -445,8 +467,8 @@ std::optional<std::vector<Node*>> KBWrapper::optimizedPredecessors(Node& node, c
                         [](Node* n) { return n->name() == nothing; }))
             return unsatisfiable;
         const SemanticDescription& d = entry.description;
-        bool mayClash = !d.negatedConcepts.empty() || !d.greaterThanRoles.empty() ||
-                        !d.lessThanRoles.empty();
+        bool mayClash =
+            !d.negatedConcepts.empty() || !d.greaterThanRoles.empty() || !d.lessThanRoles.empty();
         if (mayClash && holdsNothing(*normalizedDescription(node.name()))) return unsatisfiable;
         return candidates;
     }

@@ -37,7 +37,8 @@ bool KBWrapper::isTriviallyConsistent() {
         } else {
             bool bothNumberKinds = features_.contains(KBFeatures::hasGreaterThanRoles) &&
                                    features_.contains(KBFeatures::hasLessThanRoles);
-            isTriviallyConsistent_ = !bothNumberKinds && !features_.contains(KBFeatures::hasNegation);
+            isTriviallyConsistent_ =
+                !bothNumberKinds && !features_.contains(KBFeatures::hasNegation);
         }
     }
     return *isTriviallyConsistent_;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "model/ids/IdOrderedMap.h"
-#include "model/description/Item.h"
-#include "model/knowledgebase/KBTypes.h"
-#include "model/description/NormalizationMemo.h"
 #include "model/classification/SearchState.h"
 #include "model/classification/Taxonomy.h"
+#include "model/description/Item.h"
+#include "model/description/NormalizationMemo.h"
+#include "model/ids/IdOrderedMap.h"
+#include "model/knowledgebase/KBTypes.h"
 #include "ontology/OWLOntology.h"
 
 #include <deque>
@@ -142,7 +142,7 @@ private:
     IdOrderedSet conceptsInCycle_;
     std::optional<bool> isTriviallyConsistent_;
     std::optional<bool> isTriviallyInconsistent_;
-    IdIndex cache_; // packed SubsumptionKey -> 0 or 1
+    IdIndex cache_;             // packed SubsumptionKey -> 0 or 1
     TrueAnswerIndex subsumees_; // the true answers of cache_, by subsumer
     TrueAnswerIndex subsumers_; // the true answers of cache_, by subsumed class
     SearchState search_;

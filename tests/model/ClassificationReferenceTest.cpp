@@ -17,13 +17,15 @@ namespace {
 std::vector<std::string> unsatisfiable(const Taxonomy& t) {
     std::vector<std::string> out;
     if (t.bottom().equivalents())
-        t.bottom().equivalents()->forEach([&](IriId id) { out.emplace_back(OWLIRI::fromId(id).string()); });
+        t.bottom().equivalents()->forEach(
+            [&](IriId id) { out.emplace_back(OWLIRI::fromId(id).string()); });
     return out;
 }
 
 // Classifies `ontology` both ways (from fresh knowledge bases) and compares; with
 // `stopIfInconsistent`, the run that stops at the first unsatisfiable class.
-void expectSameAsReference(const OWLOntology& ontology, bool stopIfInconsistent, const std::string& what) {
+void expectSameAsReference(const OWLOntology& ontology, bool stopIfInconsistent,
+                           const std::string& what) {
     KBWrapper fast(ontology);
     KBWrapper literal(ontology);
     ReferenceClassifier reference(literal);
@@ -40,17 +42,31 @@ void expectSameAsReference(const OWLOntology& ontology, bool stopIfInconsistent,
     std::istringstream sa(a), sb(b);
     std::string la, lb;
     int line = 1;
-    while (std::getline(sa, la) && std::getline(sb, lb) && la == lb) ++line;
-    ADD_FAILURE() << what << ": taxonomies differ at line " << line << "\n  fast:      " << la.substr(0, 300)
+    while (std::getline(sa, la) && std::getline(sb, lb) && la == lb)
+        ++line;
+    ADD_FAILURE() << what << ": taxonomies differ at line " << line
+                  << "\n  fast:      " << la.substr(0, 300)
                   << "\n  reference: " << lb.substr(0, 300);
 }
 
 class CorpusClassification : public ::testing::TestWithParam<const char*> {};
 
 const char* const kCorpus[] = {
-    "camera.owl", "koala.owl", "pizza.owl", "wine.owl", "food.owl", "people+pets.owl", "univ-bench.owl",
-    "fbdv.ofn", "owl2primer-family.ofn", "roberts-family-full-D.owl.xml", "dmkb.owl.xml",
-    "CommonCoreOntologiesMerged.ttl", "opengalen-no-propchains.owl.xml", "ordo.owl", "go.owl.xml.xz",
+    "camera.owl",
+    "koala.owl",
+    "pizza.owl",
+    "wine.owl",
+    "food.owl",
+    "people+pets.owl",
+    "univ-bench.owl",
+    "fbdv.ofn",
+    "owl2primer-family.ofn",
+    "roberts-family-full-D.owl.xml",
+    "dmkb.owl.xml",
+    "CommonCoreOntologiesMerged.ttl",
+    "opengalen-no-propchains.owl.xml",
+    "ordo.owl",
+    "go.owl.xml.xz",
     "family-benchmark_rich_background.owl",
 };
 
@@ -82,12 +98,14 @@ INSTANTIATE_TEST_SUITE_P(Corpus, CorpusClassification, ::testing::ValuesIn(kCorp
 TEST(GeneratedClassification, SameTaxonomyAsTheLiteralSearches) {
     for (std::uint64_t seed = 1; seed <= 300; ++seed) {
         const int classes = 8 + static_cast<int>((seed * 37) % 140);
-        const std::string text = generated::generateTBox(generated::stressShape(classes, seed), seed);
+        const std::string text =
+            generated::generateTBox(generated::stressShape(classes, seed), seed);
         auto manager = OWLOntologyManager::create();
         LoadResult loaded = manager->loadOntologyFromText(text, "generated.ofn");
         ASSERT_TRUE(loaded) << "seed " << seed << ": " << loaded.error->toString();
         expectSameAsReference(*loaded.ontology, false, "seed " + std::to_string(seed));
-        expectSameAsReference(*loaded.ontology, true, "seed " + std::to_string(seed) + " (consistency run)");
+        expectSameAsReference(*loaded.ontology, true,
+                              "seed " + std::to_string(seed) + " (consistency run)");
     }
 }
 
@@ -95,8 +113,8 @@ TEST(GeneratedClassification, SameTaxonomyAsTheLiteralSearches) {
 TEST(GeneratedClassification, BiomedicalShapeMatchesTheLiteralSearches) {
     for (std::uint64_t seed : {11u, 12u, 13u}) {
         auto manager = OWLOntologyManager::create();
-        LoadResult loaded =
-            manager->loadOntologyFromText(generated::generateTBox(generated::biomedicalShape(3000), seed), "generated.ofn");
+        LoadResult loaded = manager->loadOntologyFromText(
+            generated::generateTBox(generated::biomedicalShape(3000), seed), "generated.ofn");
         ASSERT_TRUE(loaded) << loaded.error->toString();
         expectSameAsReference(*loaded.ontology, false, "biomedical seed " + std::to_string(seed));
     }

@@ -61,11 +61,12 @@ public:
             bool unsatisfiable = false;
             const bool onlyNamed = type == Entry::EquivalenceType::namedEquivalence;
             if (onlyNamed && e->onlyContainsNamedEquivalences()) {
-                bool definesThing =
-                    kb_.features().contains(KBFeatures::hasThingDefinition) &&
-                    std::find(e->equivalents->begin(), e->equivalents->end(), thing) != e->equivalents->end();
+                bool definesThing = kb_.features().contains(KBFeatures::hasThingDefinition) &&
+                                    std::find(e->equivalents->begin(), e->equivalents->end(),
+                                              thing) != e->equivalents->end();
                 if (!definesThing) n->addLink(std::vector<Node*>{&t_.top()});
-                for (IriId id : *e->equivalents) n = &t_.markEquivalent(*n, id);
+                for (IriId id : *e->equivalents)
+                    n = &t_.markEquivalent(*n, id);
                 if (n->predecessors()) p = n->predecessors()->values();
             } else if (onlyNamed) {
                 p = fromTop(*n);
@@ -82,7 +83,8 @@ public:
             }
             if (!unsatisfiable) {
                 bool full = kb_.conceptsInCycle().contains(c) &&
-                            (!onlyNamed || !e->onlyContainsNamedEquivalences() || kb_.superClasses().contains(c));
+                            (!onlyNamed || !e->onlyContainsNamedEquivalences() ||
+                             kb_.superClasses().contains(c));
                 if (!full) {
                     n->addLink(p, std::vector<Node*>{&t_.bottom()});
                 } else {
@@ -107,7 +109,8 @@ public:
 
 private:
     static std::uint64_t key(IriId a, IriId b) {
-        return (static_cast<std::uint64_t>(a) << 32) | (static_cast<std::uint64_t>(b) & 0xFFFFFFFFULL);
+        return (static_cast<std::uint64_t>(a) << 32) |
+               (static_cast<std::uint64_t>(b) & 0xFFFFFFFFULL);
     }
 
     std::optional<bool> cached(IriId a, IriId b) const {
@@ -143,7 +146,8 @@ private:
         return result;
     }
 
-    std::vector<Node*> bottomSearch(Node& s, Node& n, IdOrderedSet& visited, const std::vector<Node*>& p) {
+    std::vector<Node*> bottomSearch(Node& s, Node& n, IdOrderedSet& visited,
+                                    const std::vector<Node*>& p) {
         visited.insert(n.name());
         if (!n.predecessors() || n.predecessors()->empty()) return {&n};
         std::vector<Node*> positives;
@@ -196,7 +200,8 @@ private:
 
     bool holdsNothing(IriId c) {
         const auto& atomics = kb_.normalizedDescription(c)->atomicConcepts;
-        return std::any_of(atomics.begin(), atomics.end(), [](const AtomicConcept& a) { return a.iriId() == nothing; });
+        return std::any_of(atomics.begin(), atomics.end(),
+                           [](const AtomicConcept& a) { return a.iriId() == nothing; });
     }
 
     std::optional<std::vector<Node*>> optimizedPredecessors(Node& n, const Entry& e) {
@@ -206,7 +211,8 @@ private:
             candidates = std::vector<Node*>{only};
         } else if (!told.empty()) {
             std::vector<IriId> ids;
-            for (const AtomicConcept& a : told) ids.push_back(a.iriId());
+            for (const AtomicConcept& a : told)
+                ids.push_back(a.iriId());
             candidates = toldSubsumers(n.name(), ids);
         } else {
             candidates = std::vector<Node*>{&t_.top()};
@@ -214,10 +220,12 @@ private:
         if (kb_.isTriviallyConsistent()) return candidates;
         const std::vector<Node*> unsatisfiable{&t_.bottom()};
         if (candidates) {
-            if (std::any_of(candidates->begin(), candidates->end(), [](Node* x) { return x->name() == nothing; }))
+            if (std::any_of(candidates->begin(), candidates->end(),
+                            [](Node* x) { return x->name() == nothing; }))
                 return unsatisfiable;
             const SemanticDescription& d = e.description;
-            bool mayClash = !d.negatedConcepts.empty() || !d.greaterThanRoles.empty() || !d.lessThanRoles.empty();
+            bool mayClash = !d.negatedConcepts.empty() || !d.greaterThanRoles.empty() ||
+                            !d.lessThanRoles.empty();
             if (mayClash && holdsNothing(n.name())) return unsatisfiable;
             return candidates;
         }
@@ -228,8 +236,8 @@ private:
     Node* equivalenceCheck(Node* n, IriId c, std::vector<Node*>& p) {
         for (std::size_t i = p.size(); i-- > 0;) {
             Node* q = p[i];
-            bool equivalent = n->name() == q->name() || n->name() == thing || q->name() == nothing ||
-                              isSubsumedCached(q->name(), n->name());
+            bool equivalent = n->name() == q->name() || n->name() == thing ||
+                              q->name() == nothing || isSubsumedCached(q->name(), n->name());
             if (equivalent) {
                 n = &t_.markEquivalent(*q, c);
                 p.erase(p.begin() + static_cast<std::ptrdiff_t>(i));

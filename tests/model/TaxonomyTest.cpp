@@ -141,7 +141,40 @@ TEST(Taxonomy, MergingKeepsEveryClassOfTheMergedNode) {
     t.markEquivalent(q, cls("C")); // Q now stands for C too
     Node& survivor = t.markEquivalent(p, cls("C"));
     EXPECT_EQ(&survivor, &p);
-    for (const char* name : {"P", "Q", "C"}) EXPECT_EQ(t.node(cls(name)), &p) << name;
+    for (const char* name : {"P", "Q", "C"})
+        EXPECT_EQ(t.node(cls(name)), &p) << name;
     EXPECT_TRUE(p.equivalents()->contains(cls("Q")));
     EXPECT_TRUE(p.equivalents()->contains(cls("C")));
+}
+
+// The searches rely on edges being recorded on both nodes, and on catching up with the
+// successors a wide node gained since they last looked.
+TEST(Taxonomy, EdgeSymmetryAndTheLogOfAddedSuccessors) {
+    Taxonomy t;
+    EXPECT_TRUE(t.edgesAreSymmetric());
+    Node& a = t.createNode(cls("A"));
+    a.addLink({&t.top()}, {&t.bottom()});
+    EXPECT_TRUE(t.edgesAreSymmetric());
+    EXPECT_EQ(a.index(), 2u);
+
+    std::vector<Node*> children;
+    for (std::size_t i = 0; i + 1 < Node::kLoggedFrom; ++i) {
+        children.push_back(&t.createNode(cls(("K" + std::to_string(i)).c_str())));
+        children.back()->addLink({&a});
+    }
+    EXPECT_TRUE(a.successorsAdded().empty()); // bottom and the K's: not wide yet
+    Node& last = t.createNode(cls("Last"));
+    last.addLink({&a});
+    ASSERT_EQ(a.successorsAdded().size(), Node::kLoggedFrom + 1); // bottom, the K's, Last
+    EXPECT_EQ(a.successorsAdded().front(), &t.bottom());
+    EXPECT_EQ(a.successorsAdded().back(), &last);
+    a.removeSuccessor(last.name());
+    a.addSuccessor(last); // removed and added again: logged again
+    EXPECT_EQ(a.successorsAdded().size(), Node::kLoggedFrom + 2);
+
+    // A node linked below bottom becomes an equivalent of bottom while listing it as a
+    // predecessor: an edge recorded on one side only.
+    Node& u = t.createNode(cls("U"));
+    u.addLink({&t.bottom()});
+    EXPECT_FALSE(t.edgesAreSymmetric());
 }
