@@ -3,6 +3,7 @@
 #include "MatchmakingJson.h"
 #include "model/description/TextOrder.h"
 #include "model/logging/Logger.h"
+#include "model/matchmaking/Abduction.h"
 
 #include <algorithm>
 #include <array>
@@ -11,36 +12,130 @@
 
 namespace dozuv {
 
-std::vector<RankedResource> rankResources(DozuvIdavovid& reasoner, const Item& request,
-                                          const std::function<void()>& ranked) {
+RankingIndex::RankingIndex(const DozuvIdavovid& reasoner) {
+    const DozuvIdavovid::ItemMap& items = reasoner.resourceIndividuals();
+    resources_.reserve(items.size());
+    descriptionOf_.reserve(items.size());
+    // Resources that share a description are found through a small direct-mapped table of the
+    // descriptions met last: a catalogue of offers fits in it whole, while a million distinct
+    // descriptions pass through it without growing a table as large as the marketplace. A
+    // description that has left the table gets a second number, which costs one more
+    // evaluation of the same description, never a different answer.
+    struct Recent {
+        const SemanticDescription* description = nullptr;
+        std::uint32_t number = 0;
+    };
+    constexpr std::size_t kRecent = 1 << 12;
+    std::vector<Recent> recent(kRecent);
+    items.forEach([&](IriId, const ItemPtr& item) {
+        const SemanticDescription* d = item->sharedDescription().get();
+        const auto address = reinterpret_cast<std::uintptr_t>(d);
+        Recent& slot = recent[(address * 0x9E3779B97F4A7C15ULL >> 40) & (kRecent - 1)];
+        if (slot.description != d) {
+            slot = Recent{d, static_cast<std::uint32_t>(descriptions_.size())};
+            descriptions_.push_back(d);
+        }
+        resources_.push_back(&item);
+        descriptionOf_.push_back(slot.number);
+    });
+}
+
+namespace {
+
+/// What orders a resource for a request, before its IRI.
+struct Score {
+    bool compatible = false;
+    double contraction = 0.0; ///< 0 for compatible resources
+    double abduction = 0.0;
+};
+
+/// How often the progress line hears of the work.
+constexpr std::size_t kProgressStep = 1 << 14;
+
+} // namespace
+
+std::vector<RankedResource> rankResources(DozuvIdavovid& reasoner, const RankingIndex& index,
+                                          const Item& request, std::size_t top,
+                                          const RankingProgress& progress) {
+    const SemanticDescription& wanted = request.semanticDescription();
+    const std::size_t n = index.size();
+    auto report = [&](std::size_t done) {
+        if (progress) progress(done, n);
+    };
+
+    // Resources that share a description share its answers: each distinct description is
+    // worked on once, in order of first use, which is the order in which the resources met
+    // them one by one.
+    std::vector<Score> scores(index.descriptionCount());
+    for (std::uint32_t d = 0; d < scores.size(); ++d)
+        scores[d].compatible = index.description(d).isCompatible(wanted);
+    std::size_t compatibleCount = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        compatibleCount += scores[index.descriptionOf(i)].compatible ? 1 : 0;
+    // Compatible resources rank before every incompatible one, so when there are enough of
+    // them for the ranking asked for, no contraction is needed.
+    const bool withIncompatible = top == 0 || compatibleCount < top;
+    for (std::uint32_t d = 0; d < scores.size(); ++d) {
+        const SemanticDescription& offered = index.description(d);
+        Score& s = scores[d];
+        if (s.compatible) {
+            s.abduction = abductionPenalty(offered, wanted);
+        } else if (withIncompatible) {
+            const Contraction contraction = offered.contract(wanted, reasoner.kb());
+            s.contraction = contraction.penalty;
+            s.abduction = abductionPenalty(offered, contraction.keep);
+        }
+    }
+
+    std::vector<std::uint32_t> order;
+    order.reserve(withIncompatible ? n : compatibleCount);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (withIncompatible || scores[index.descriptionOf(i)].compatible)
+            order.push_back(static_cast<std::uint32_t>(i));
+        if ((i + 1) % kProgressStep == 0) report(i + 1);
+    }
+    auto before = [&](std::uint32_t a, std::uint32_t b) {
+        const Score& sa = scores[index.descriptionOf(a)];
+        const Score& sb = scores[index.descriptionOf(b)];
+        if (sa.compatible != sb.compatible) return sa.compatible;
+        if (sa.contraction != sb.contraction) return sa.contraction < sb.contraction;
+        if (sa.abduction != sb.abduction) return sa.abduction < sb.abduction;
+        const int byIri =
+            compareText(index.resource(a)->iri().string(), index.resource(b)->iri().string());
+        // IRIs that differ only in how their characters are composed are equal in text order;
+        // load order settles them, so that the ranking never depends on the sort.
+        return byIri != 0 ? byIri < 0 : a < b;
+    };
+    // The order is total, so selecting the first `top` gives what sorting everything would.
+    if (top == 0 || top >= order.size()) {
+        std::sort(order.begin(), order.end(), before);
+    } else {
+        std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(top),
+                          order.end(), before);
+        order.resize(top);
+    }
+
     std::vector<RankedResource> ranking;
-    ranking.reserve(reasoner.resourceIndividuals().size());
-    reasoner.resourceIndividuals().forEach([&](IriId, const ItemPtr& resource) {
+    ranking.reserve(order.size());
+    for (std::uint32_t i : order) {
+        const SemanticDescription& offered = index.description(index.descriptionOf(i));
         RankedResource entry;
-        entry.resource = resource;
-        entry.compatible = reasoner.compatibility(resource->iri(), request.iri()).value_or(false);
+        entry.resource = index.resource(i);
+        entry.compatible = scores[index.descriptionOf(i)].compatible;
         if (entry.compatible) {
-            entry.abduction = *reasoner.abduction(resource->iri(), request.iri());
+            entry.abduction = offered.abduce(wanted);
         } else {
-            entry.contraction = reasoner.contraction(resource->iri(), request.iri());
-            entry.abduction = resource->semanticDescription().abduce(entry.contraction->keep);
+            entry.contraction = offered.contract(wanted, reasoner.kb());
+            entry.abduction = offered.abduce(entry.contraction->keep);
         }
         ranking.push_back(std::move(entry));
-        if (ranked) ranked();
-    });
-    auto key = [](const RankedResource& r) {
-        return std::array<double, 3>{r.compatible ? 0.0 : 1.0,
-                                     r.contraction ? r.contraction->penalty : 0.0,
-                                     r.abduction.penalty};
-    };
-    std::sort(ranking.begin(), ranking.end(),
-              [&](const RankedResource& a, const RankedResource& b) {
-                  const auto ka = key(a);
-                  const auto kb = key(b);
-                  if (ka != kb) return ka < kb;
-                  return textLess(a.resource->iri().string(), b.resource->iri().string());
-              });
+    }
+    report(n);
     return ranking;
+}
+
+std::vector<RankedResource> rankResources(DozuvIdavovid& reasoner, const Item& request) {
+    return rankResources(reasoner, RankingIndex(reasoner), request);
 }
 
 namespace {

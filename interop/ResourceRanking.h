@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,12 +24,44 @@ struct RankedResource {
     std::optional<Contraction> contraction;
 };
 
-/// Every resource of `reasoner` ranked for `request` (a loaded request): compatible resources
-/// first, by abduction penalty; then incompatible ones, by contraction penalty and then the
-/// abduction penalty of what the request keeps; ties by IRI (text order). `ranked`, when
-/// given, is called after each resource, for a progress line.
-std::vector<RankedResource> rankResources(DozuvIdavovid& reasoner, const Item& request,
-                                          const std::function<void()>& ranked = {});
+/// The resources of a reasoner in load order, grouped by the descriptions they share (offers
+/// of the same kind share one normal form), so that each description is evaluated once. Built once and used for every request, so that
+/// what depends on the resources alone is not redone per request. Valid while the reasoner's
+/// resources are not reloaded.
+class RankingIndex {
+public:
+    explicit RankingIndex(const DozuvIdavovid& reasoner);
+
+    std::size_t size() const { return resources_.size(); }
+    const ItemPtr& resource(std::size_t i) const { return *resources_[i]; }
+    /// The number of descriptions, numbered in order of first use. Resources that share a
+    /// description nearly always share its number; one met again after many others may get a
+    /// second number.
+    std::size_t descriptionCount() const { return descriptions_.size(); }
+    const SemanticDescription& description(std::uint32_t d) const { return *descriptions_[d]; }
+    /// The number of the description of resource `i`.
+    std::uint32_t descriptionOf(std::size_t i) const { return descriptionOf_[i]; }
+
+private:
+    std::vector<const ItemPtr*> resources_;
+    std::vector<std::uint32_t> descriptionOf_;
+    std::vector<const SemanticDescription*> descriptions_;
+};
+
+/// Called now and then while ranking, with the resources done and their total.
+using RankingProgress = std::function<void(std::size_t done, std::size_t total)>;
+
+/// The first `top` resources (every one when `top` is 0) of `index` ranked for `request` (a
+/// loaded request of `reasoner`): compatible resources first, by abduction penalty; then
+/// incompatible ones, by contraction penalty and then the abduction penalty of what the
+/// request keeps; ties by IRI (text order). The ranking is the same as that of all resources
+/// cut after `top`; only the resources shown get their full explanations.
+std::vector<RankedResource> rankResources(DozuvIdavovid& reasoner, const RankingIndex& index,
+                                          const Item& request, std::size_t top = 0,
+                                          const RankingProgress& progress = {});
+
+/// Every resource of `reasoner` ranked for `request`.
+std::vector<RankedResource> rankResources(DozuvIdavovid& reasoner, const Item& request);
 
 /// The ranking as a table, one resource a line: rank, resource IRI, compatible, the penalties
 /// of contraction and abduction, and what the request gives up and what is hypothesised.

@@ -42,13 +42,15 @@ int runRankCommand(const RankOptions& options) {
     std::vector<std::vector<RankedResource>> rankings;
     timer.measure("Ranking", [&] {
         ProgressLine progress("ranking");
-        const std::size_t total = setup->requests.size() * reasoner.resourceIndividuals().size();
+        // What depends on the resources alone is worked out once, for every request.
+        const RankingIndex index(reasoner);
+        const std::size_t total = setup->requests.size() * index.size();
         std::size_t done = 0;
         for (const ItemPtr& request : setup->requests) {
-            rankings.push_back(
-                rankResources(reasoner, *request, [&] { progress.update(++done, total); }));
-            if (options.top > 0 && rankings.back().size() > options.top)
-                rankings.back().resize(options.top);
+            rankings.push_back(rankResources(
+                reasoner, index, *request, options.top,
+                [&](std::size_t ranked, std::size_t) { progress.update(done + ranked, total); }));
+            done += index.size();
         }
     });
 

@@ -9,19 +9,32 @@
 namespace dozuv {
 
 /// A named individual (or an exported class) with its description. Shared and immutable:
-/// a normalised version is a new item.
+/// a normalised version is a new item. Items with the same description may share it, so that a
+/// marketplace of many identical offers holds one copy of their description.
 class DOZUV_API Item {
 public:
     Item(OWLIRI name, SemanticDescription description)
+        : iri_(name),
+          semanticDescription_(std::make_shared<const SemanticDescription>(std::move(description))) {}
+    Item(OWLIRI name, std::shared_ptr<const SemanticDescription> description)
         : iri_(name), semanticDescription_(std::move(description)) {}
 
     /// A new shared item.
     static std::shared_ptr<const Item> create(OWLIRI name, SemanticDescription description) {
         return std::make_shared<const Item>(name, std::move(description));
     }
+    /// A new shared item whose description is shared with other holders.
+    static std::shared_ptr<const Item> create(OWLIRI name,
+                                              std::shared_ptr<const SemanticDescription> description) {
+        return std::make_shared<const Item>(name, std::move(description));
+    }
 
     OWLIRI iri() const { return iri_; }
-    const SemanticDescription& semanticDescription() const { return semanticDescription_; }
+    const SemanticDescription& semanticDescription() const { return *semanticDescription_; }
+    /// The description, as shared with the other items that have the very same one.
+    const std::shared_ptr<const SemanticDescription>& sharedDescription() const {
+        return semanticDescription_;
+    }
     IriId iriId() const { return iri_.id(); }
     /// The full IRI text.
     std::string description() const { return std::string(iri_.string()); }
@@ -36,7 +49,7 @@ public:
 
 private:
     OWLIRI iri_;
-    SemanticDescription semanticDescription_;
+    std::shared_ptr<const SemanticDescription> semanticDescription_;
 };
 
 using ItemPtr = std::shared_ptr<const Item>;

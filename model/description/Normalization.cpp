@@ -56,6 +56,11 @@ public:
     std::shared_ptr<const SemanticDescription> get(const GatheredFiller& g, Normalize normalize) {
         if (g.more.empty()) {
             if (outlivesCall_) {
+                // A filler that no other restriction holds is met once and goes with the
+                // description being normalised (an individual's own fillers, say): keeping it
+                // alive for the memo would only grow the memo with every such description.
+                if (g.first->use_count() <= 1)
+                    return std::make_shared<const SemanticDescription>(normalize(g.filler()));
                 if (const auto* known = single_.find(g.first->get())) return *known;
                 keepAlive_.push_back(*g.first);
                 return single_.store(g.first->get(), nullptr,

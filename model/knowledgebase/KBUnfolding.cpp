@@ -6,6 +6,8 @@
 
 #include "model/knowledgebase/KBWrapper.h"
 
+#include "model/knowledgebase/IndividualDescriptions.h"
+
 #include "model/ids/IdLookup.h"
 #include "model/description/ListOperations.h"
 #include "model/ids/WellKnownIds.h"
@@ -155,8 +157,10 @@ private:
         const AtomicConcept& a = f.source->atomicConcepts[f.index];
         Entry& e = *f.waitingEntry;
         auto shared = std::make_shared<const SemanticDescription>(std::move(x));
-        if (!kb_.conceptsInCycle().contains(a.iriId()) || e.onlyContainsNamedEquivalences())
+        if (!kb_.conceptsInCycle().contains(a.iriId()) || e.onlyContainsNamedEquivalences()) {
             e.cached = Entry::Cached{Entry::Cached::State::unfolded, shared};
+            ++kb_.memoVersion_;
+        }
         mergeUnfolded(f.result, *shared);
         afterConcept(f, e, a);
     }
@@ -188,6 +192,7 @@ std::shared_ptr<const SemanticDescription> KBWrapper::normalizedDescription(IriI
         auto n = std::make_shared<const SemanticDescription>(
             e->cached.description->normalized(normalizationMemo_));
         e->cached = Entry::Cached{Entry::Cached::State::normalized, n};
+        ++memoVersion_;
         return n;
     }
     case Entry::Cached::State::none:
@@ -196,6 +201,7 @@ std::shared_ptr<const SemanticDescription> KBWrapper::normalizedDescription(IriI
     auto n = std::make_shared<const SemanticDescription>(
         unfolded(single(iriId)).normalized(normalizationMemo_));
     e->cached = Entry::Cached{Entry::Cached::State::normalized, n};
+    ++memoVersion_;
     return n;
 }
 
@@ -236,13 +242,13 @@ IdOrderedMap<ItemPtr> KBWrapper::tBox(bool normalized) {
 
 IdOrderedMap<ItemPtr> KBWrapper::aBox(const OWLOntology& ontology, bool normalized) {
     IdOrderedMap<ItemPtr> out;
-    for (const OWLNamedIndividual& individual : ontology.namedIndividualsInSignature()) {
-        SemanticDescription d;
-        for (const OWLClassExpression& type : individual.typesInOntology(ontology))
-            load(type, d, false);
-        if (normalized) d = unfolded(d).normalized(normalizationMemo_);
-        out.assign(individual.IRI().id(), Item::create(individual.IRI(), std::move(d)));
-    }
+    const std::vector<OWLNamedIndividual> individuals = ontology.namedIndividualsInSignature();
+    out.reserve(individuals.size());
+    IndividualDescriptions descriptions(*this, normalized);
+    for (const OWLNamedIndividual& individual : individuals)
+        out.assign(individual.IRI().id(),
+                   Item::create(individual.IRI(),
+                                descriptions.describe(individual.typesInOntology(ontology))));
     return out;
 }
 

@@ -16,6 +16,7 @@
 namespace dozuv {
 
 class KBLoader;
+class Unfolder;
 
 /// The knowledge base: every named class of an ontology with its told definition, what was
 /// learnt while loading, the subsumption cache and the taxonomy. Built once from an ontology;
@@ -104,9 +105,13 @@ public:
         std::uint64_t cacheHits = 0;        ///< answers found in the cache
     };
     const Statistics& statistics() const { return statistics_; }
+    /// Changes whenever the memoised unfolding of some class changes: unfolding a description
+    /// twice at the same version gives the same result.
+    std::uint64_t memoVersion() const { return memoVersion_; }
 
 private:
     friend class KBLoader;
+    friend class Unfolder;
 
     std::vector<OWLClass> translate(const OWLClassExpression& expression, SemanticDescription& into,
                                     bool collectFeatures, int depth);
@@ -150,6 +155,7 @@ private:
     std::optional<std::vector<IriId>> classificationOrder_;
     Statistics statistics_;
     NormalizationMemo normalizationMemo_; // class definitions share fillers
+    std::uint64_t memoVersion_ = 0;
 };
 
 /// How deep universal restrictions may nest in a description read from an ontology; deeper

@@ -81,7 +81,52 @@ Abduction abduceWith(const SemanticDescription& resource, const SemanticDescript
     return result;
 }
 
+// The penalty of `abduceWith`, added up in the same order from the same terms. A filler pair
+// whose hypothesis would be empty has penalty 0, and adding 0 leaves the sum as it is, so the
+// emptiness test of `abduceWith` needs no counterpart here.
+double penaltyWith(const SemanticDescription& resource, const SemanticDescription& request,
+                   FillerMemo<double>& pairs, FillerMemo<double>& fillerWeights) {
+    std::size_t missing = 0;
+    for (const AtomicConcept& c : request.atomicConcepts)
+        if (!holdsId(resource.atomicConcepts, c.iriId())) ++missing;
+    for (const AtomicConcept& c : request.negatedConcepts)
+        if (!holdsId(resource.negatedConcepts, c.iriId())) ++missing;
+    double penalty = 0.0 + static_cast<double>(missing);
+
+    for (const GreaterThanRole& wanted : request.greaterThanRoles) {
+        const GreaterThanRole* offered = findId(resource.greaterThanRoles, wanted.iriId());
+        if (offered == nullptr)
+            penalty += 1.0;
+        else if (offered->cardinality() < wanted.cardinality())
+            penalty += gapShare(wanted.cardinality(), offered->cardinality());
+    }
+    for (const LessThanRole& wanted : request.lessThanRoles) {
+        const LessThanRole* offered = findId(resource.lessThanRoles, wanted.iriId());
+        if (offered == nullptr)
+            penalty += 1.0;
+        else if (offered->cardinality() > wanted.cardinality())
+            penalty += gapShare(offered->cardinality(), wanted.cardinality());
+    }
+    for (const UniversalRole& wanted : request.universalRoles) {
+        const UniversalRole* offered = findId(resource.universalRoles, wanted.iriId());
+        if (offered == nullptr) {
+            penalty += weight(wanted.filler(), fillerWeights);
+            continue;
+        }
+        penalty += pairs.get(offered->sharedFiller(), &wanted.sharedFiller(), [&] {
+            return penaltyWith(offered->filler(), wanted.filler(), pairs, fillerWeights);
+        });
+    }
+    return penalty;
+}
+
 } // namespace
+
+double abductionPenalty(const SemanticDescription& resource, const SemanticDescription& request) {
+    FillerMemo<double> pairs;
+    FillerMemo<double> fillerWeights;
+    return penaltyWith(resource, request, pairs, fillerWeights);
+}
 
 Abduction SemanticDescription::abduce(const SemanticDescription& request) const {
     AbductionMemo memo;

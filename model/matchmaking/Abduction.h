@@ -11,4 +11,9 @@ struct Abduction {
     double penalty = 0.0;
 };
 
+/// The penalty of `resource.abduce(request)`, the very same number, without building the
+/// hypothesis: what ranking many resources needs for all of them, where only a few rankings
+/// are printed.
+double abductionPenalty(const SemanticDescription& resource, const SemanticDescription& request);
+
 } // namespace dozuv

@@ -27,8 +27,8 @@ TEST(Item, OrderedByIriText) {
         {"http://example.org/t#e\xCC\x81", "http://example.org/t#f", false, true},
     };
     for (const Case& c : cases) {
-        Item a(OWLIRI::create(c.a), {});
-        Item b(OWLIRI::create(c.b), {});
+        Item a(OWLIRI::create(c.a), SemanticDescription{});
+        Item b(OWLIRI::create(c.b), SemanticDescription{});
         EXPECT_EQ(a < b, c.less) << c.a << " < " << c.b;
         EXPECT_EQ(a > b, c.greater) << c.a << " > " << c.b;
         EXPECT_EQ(a <= b, !c.greater) << c.a << " <= " << c.b;

@@ -1,0 +1,56 @@
+#include "model/knowledgebase/IndividualDescriptions.h"
+
+#include "model/knowledgebase/KBWrapper.h"
+
+namespace dozuv {
+
+std::shared_ptr<const SemanticDescription>
+IndividualDescriptions::describe(const std::vector<OWLClassExpression>& types) {
+    // Class expressions are hash-consed by the ontology layer, so the same types written twice
+    // are the same terms.
+    std::uint32_t slot = IdIndex::kAbsent;
+    if (types.size() == 1) {
+        slot = byType_.find(types.front().termId());
+        if (slot == IdIndex::kAbsent) {
+            slot = static_cast<std::uint32_t>(known_.size());
+            byType_.assign(types.front().termId(), slot);
+            known_.emplace_back();
+        }
+    } else {
+        std::string key;
+        key.reserve(types.size() * sizeof(TermId));
+        for (const OWLClassExpression& type : types) {
+            const TermId id = type.termId();
+            key.append(reinterpret_cast<const char*>(&id), sizeof id);
+        }
+        auto [it, added] =
+            byTypes_.try_emplace(std::move(key), static_cast<std::uint32_t>(known_.size()));
+        if (added) known_.emplace_back();
+        slot = it->second;
+    }
+    Known& known = known_[slot];
+    if (known.reusable && known.memoVersion == kb_.memoVersion()) return known.description;
+    return build(types, known);
+}
+
+std::shared_ptr<const SemanticDescription>
+IndividualDescriptions::build(const std::vector<OWLClassExpression>& types, Known& known) {
+    SemanticDescription told;
+    for (const OWLClassExpression& type : types)
+        kb_.load(type, told, false);
+    if (!normalized_) {
+        known = Known{std::make_shared<const SemanticDescription>(std::move(told)), 0, true};
+        return known.description;
+    }
+    // Unfolding reads the memoised unfoldings of classes and may add to them. It is a function
+    // of the description and of those memos alone, so its result may be shared for as long as
+    // the memos stay as they were when it was computed; a run that changed them is not taken
+    // for later individuals, which unfold again in the changed state.
+    const std::uint64_t before = kb_.memoVersion();
+    auto description = std::make_shared<const SemanticDescription>(kb_.normalized(told));
+    const std::uint64_t after = kb_.memoVersion();
+    known = Known{description, after, before == after};
+    return description;
+}
+
+} // namespace dozuv

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "model/description/SemanticDescription.h"
+#include "model/ids/IdIndex.h"
+#include "ontology/OWLClassExpression.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace dozuv {
+
+class KBWrapper;
+
+/// The descriptions of individuals, built from their asserted types: told, or unfolded against
+/// a knowledge base and normalised. Individuals asserted to have the very same types (the same
+/// class expressions, in the same order) share one description, built once: a marketplace of
+/// a million offers drawn from a small catalogue holds and normalises a few hundred.
+/// Internal to the knowledge base.
+class IndividualDescriptions {
+public:
+    IndividualDescriptions(KBWrapper& kb, bool normalized) : kb_(kb), normalized_(normalized) {}
+
+    /// The description of an individual with `types`, shared with earlier individuals of the
+    /// same types.
+    std::shared_ptr<const SemanticDescription>
+    describe(const std::vector<OWLClassExpression>& types);
+
+private:
+    /// A description built before, and the state of the knowledge base's memo in which a new
+    /// one would come out the same.
+    struct Known {
+        std::shared_ptr<const SemanticDescription> description;
+        std::uint64_t memoVersion = 0;
+        bool reusable = false;
+    };
+
+    std::shared_ptr<const SemanticDescription> build(const std::vector<OWLClassExpression>& types,
+                                                     Known& known);
+
+    KBWrapper& kb_;
+    bool normalized_;
+    std::vector<Known> known_;
+    IdIndex byType_;                                         // one type: by its term
+    std::unordered_map<std::string, std::uint32_t> byTypes_; // several types: by their terms
+};
+
+} // namespace dozuv
