@@ -8,6 +8,8 @@
 #include "ontology/OWLOntologyManager.h"
 #include "ontology/rdf/RaptorTripleReader.h"
 #include "ontology/rdf/RdfGraph.h"
+#include "ontology/rdf/RdfXmlReader.h"
+#include "ontology/rdf/SerdTripleReader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -75,12 +77,16 @@ void BM_LoadGoOwlXmlXz(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadGoOwlXmlXz)->Unit(benchmark::kMillisecond);
 
-// Raptor's RDF/XML parser with a statement handler that does nothing, and Raptor feeding
-// the triple graph without the OWL mapping.
-void BM_ParseOrdoTriples(benchmark::State& state) {
-    std::filesystem::path path = corpusFile("ordo.owl");
+// The triple readers alone, feeding the triple graph without the OWL mapping: Raptor (the
+// reader used before) against libxml2's SAX parser with our RDF/XML grammar, and against serd
+// for Turtle.
+enum class TripleReader { Raptor, Own };
+
+void parseTriples(benchmark::State& state, const char* name, OntologySyntax syntax,
+                  TripleReader reader) {
+    std::filesystem::path path = corpusFile(name);
     if (!std::filesystem::exists(path)) {
-        state.SkipWithError("ordo.owl is not in the corpus folder");
+        state.SkipWithError((std::string(name) + " is not in the corpus folder").c_str());
         return;
     }
     std::size_t triples = 0;
@@ -90,7 +96,11 @@ void BM_ParseOrdoTriples(benchmark::State& state) {
         TermStore terms;
         RdfGraph graph(terms);
         std::vector<std::string> warnings;
-        if (auto parseError = readRdfTriples(*source, OntologySyntax::RDFXML, graph, warnings)) {
+        std::optional<LoadError> parseError =
+            reader == TripleReader::Raptor     ? readRdfTriples(*source, syntax, graph, warnings)
+            : syntax == OntologySyntax::RDFXML ? readRdfXmlTriples(*source, graph, warnings)
+                                               : readSerdTriples(*source, syntax, graph);
+        if (parseError) {
             state.SkipWithError(parseError->toString().c_str());
             return;
         }
@@ -100,7 +110,33 @@ void BM_ParseOrdoTriples(benchmark::State& state) {
         static_cast<std::int64_t>(std::filesystem::file_size(path) * state.iterations()));
     state.counters["triples"] = static_cast<double>(triples);
 }
+
+void BM_ParseOrdoTriplesRaptor(benchmark::State& state) {
+    parseTriples(state, "ordo.owl", OntologySyntax::RDFXML, TripleReader::Raptor);
+}
+BENCHMARK(BM_ParseOrdoTriplesRaptor)->Unit(benchmark::kMillisecond);
+
+void BM_ParseOrdoTriples(benchmark::State& state) {
+    parseTriples(state, "ordo.owl", OntologySyntax::RDFXML, TripleReader::Own);
+}
 BENCHMARK(BM_ParseOrdoTriples)->Unit(benchmark::kMillisecond);
+
+void BM_ParseCommonCoreTurtleRaptor(benchmark::State& state) {
+    parseTriples(state, "CommonCoreOntologiesMerged.ttl", OntologySyntax::Turtle,
+                 TripleReader::Raptor);
+}
+BENCHMARK(BM_ParseCommonCoreTurtleRaptor)->Unit(benchmark::kMillisecond);
+
+void BM_ParseCommonCoreTurtle(benchmark::State& state) {
+    parseTriples(state, "CommonCoreOntologiesMerged.ttl", OntologySyntax::Turtle,
+                 TripleReader::Own);
+}
+BENCHMARK(BM_ParseCommonCoreTurtle)->Unit(benchmark::kMillisecond);
+
+void BM_LoadCommonCoreTurtle(benchmark::State& state) {
+    loadCorpusFile(state, "CommonCoreOntologiesMerged.ttl");
+}
+BENCHMARK(BM_LoadCommonCoreTurtle)->Unit(benchmark::kMillisecond);
 
 void BM_DecompressGoXz(benchmark::State& state) {
     std::filesystem::path path = corpusFile("go.owl.xml.xz");

@@ -67,7 +67,7 @@ class OWLDisjointClassesAxiom;
 class OWLClassAssertionAxiom;
 
 /// An axiom of an ontology.
-class OWLAxiom : public OWLObject {
+class DOZUV_API OWLAxiom : public OWLObject {
 public:
     using OWLObject::OWLObject;
 
@@ -91,7 +91,7 @@ public:
 };
 
 /// EquivalentClasses(...) or DisjointClasses(...): a set of class expressions.
-class OWLNaryClassAxiom : public OWLAxiom {
+class DOZUV_API OWLNaryClassAxiom : public OWLAxiom {
 public:
     using OWLAxiom::OWLAxiom;
     /// The members, in document order, without repeats.

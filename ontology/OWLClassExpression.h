@@ -36,7 +36,7 @@ enum class ClassExpressionType : int {
 };
 
 /// A class expression: a named class or a construct over classes, properties and individuals.
-class OWLClassExpression : public OWLObject {
+class DOZUV_API OWLClassExpression : public OWLObject {
 public:
     using OWLObject::OWLObject;
 
@@ -64,7 +64,7 @@ public:
 };
 
 /// A named class.
-class OWLClass : public OWLClassExpression {
+class DOZUV_API OWLClass : public OWLClassExpression {
 public:
     using OWLClassExpression::OWLClassExpression;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Export.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -14,7 +16,7 @@ using IriId = std::int64_t;
 /// An IRI, interned once per process. Handles are cheap to copy; two handles are equal exactly
 /// when their IRIs are equal, and every handle for one IRI refers to the same interned entry.
 /// Interning is thread-safe; reading an interned IRI never locks.
-class OWLIRI {
+class DOZUV_API OWLIRI {
 public:
     /// Interns `text` (if needed) and returns its handle.
     static OWLIRI create(std::string_view text);
@@ -44,7 +46,7 @@ private:
 
 /// Well-known IRIs of the OWL vocabulary. owl:Thing and owl:Nothing are the first two IRIs
 /// interned in every process (ids 0 and 1).
-class OWLRDFVocabulary {
+class DOZUV_API OWLRDFVocabulary {
 public:
     static const OWLRDFVocabulary OWLThing;
     static const OWLRDFVocabulary OWLNothing;

@@ -9,7 +9,7 @@ namespace dozuv {
 class OWLOntology;
 
 /// A named individual.
-class OWLNamedIndividual : public OWLObject {
+class DOZUV_API OWLNamedIndividual : public OWLObject {
 public:
     using OWLObject::OWLObject;
 

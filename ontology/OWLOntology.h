@@ -19,7 +19,7 @@ class OWLOntologyManager;
 /// indexes the reasoner reads. Every list it hands out is in document order, so everything
 /// built on it is deterministic. An ontology is filled by a parser, then `finish()`ed; after
 /// that it does not change.
-class OWLOntology {
+class DOZUV_API OWLOntology {
 public:
     explicit OWLOntology(std::shared_ptr<OWLOntologyManager> manager);
     OWLOntology(const OWLOntology&) = delete;

@@ -36,7 +36,7 @@ struct LoadResult {
 /// Reads ontologies and owns the term store that their structures live in. Ontologies keep
 /// their manager alive. A manager and its ontologies are used by one thread at a time; two
 /// managers are independent.
-class OWLOntologyManager : public std::enable_shared_from_this<OWLOntologyManager> {
+class DOZUV_API OWLOntologyManager : public std::enable_shared_from_this<OWLOntologyManager> {
 public:
     static std::shared_ptr<OWLOntologyManager> create();
 

@@ -42,7 +42,7 @@ struct LiteralView {
 /// compare as sets: they are stored without duplicates, in the order first given.
 ///
 /// The classes owl:Thing and owl:Nothing always exist, as ids kThingClass and kNothingClass.
-class TermStore {
+class DOZUV_API TermStore {
 public:
     static constexpr TermId kThingClass = 0;
     static constexpr TermId kNothingClass = 1;

@@ -3,10 +3,10 @@
 
 DOZUV_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  libraptor2-dev libxml2-dev zlib1g-dev liblzma-dev libutf8proc-dev
+  libraptor2-dev libserd-dev libxml2-dev zlib1g-dev liblzma-dev libutf8proc-dev
   nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3
+  python3 python3-dev pybind11-dev
 )
 
 dozuv_ensure_packages() {

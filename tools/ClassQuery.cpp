@@ -1,8 +1,8 @@
 #include "ClassQuery.h"
 
-#include "EntityNameResolver.h"
 #include "ExitCode.h"
 #include "OntologyLoading.h"
+#include "interop/EntityNameResolver.h"
 #include "model/description/TextOrder.h"
 
 #include <CLI/CLI.hpp>

@@ -1,8 +1,8 @@
 #include "ClassifyCommand.h"
 
 #include "ExitCode.h"
-#include "InferredHierarchy.h"
 #include "OntologyLoading.h"
+#include "interop/InferredHierarchy.h"
 #include "model/logging/Logger.h"
 
 #include <CLI/CLI.hpp>

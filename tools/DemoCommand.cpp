@@ -2,11 +2,11 @@
 
 #include "BundledExample.h"
 #include "ExitCode.h"
-#include "InferredHierarchy.h"
-#include "MatchmakingJson.h"
 #include "MatchmakingSetup.h"
-#include "ResourceRanking.h"
 #include "StreamLogger.h"
+#include "interop/InferredHierarchy.h"
+#include "interop/MatchmakingJson.h"
+#include "interop/ResourceRanking.h"
 
 #include <CLI/CLI.hpp>
 

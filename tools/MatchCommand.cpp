@@ -1,10 +1,10 @@
 #include "MatchCommand.h"
 
 #include "ExitCode.h"
-#include "MatchmakingJson.h"
 #include "MatchmakingSetup.h"
 #include "ProgressLine.h"
 #include "StreamLogger.h"
+#include "interop/MatchmakingJson.h"
 
 #include <CLI/CLI.hpp>
 
@@ -85,8 +85,8 @@ nlohmann::ordered_json jsonOf(const PairAnswers& a) {
     json["request"] = std::string(a.request->iri().string());
     if (a.compatible) json["compatible"] = *a.compatible;
     if (a.subsumed) json["subsumed"] = *a.subsumed;
-    if (a.abduction) json["abduction"] = tool::jsonOf(*a.abduction);
-    if (a.contraction) json["contraction"] = tool::jsonOf(*a.contraction);
+    if (a.abduction) json["abduction"] = dozuv::jsonOf(*a.abduction);
+    if (a.contraction) json["contraction"] = dozuv::jsonOf(*a.contraction);
     return json;
 }
 

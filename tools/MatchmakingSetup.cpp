@@ -1,8 +1,8 @@
 #include "MatchmakingSetup.h"
 
-#include "EntityNameResolver.h"
 #include "ExitCode.h"
 #include "ProgressLine.h"
+#include "interop/EntityNameResolver.h"
 
 namespace dozuv::tool {
 namespace {

@@ -3,7 +3,7 @@
 #include "ExitCode.h"
 #include "MatchmakingSetup.h"
 #include "ProgressLine.h"
-#include "ResourceRanking.h"
+#include "interop/ResourceRanking.h"
 
 #include <CLI/CLI.hpp>
 

@@ -52,8 +52,7 @@ Node* KBWrapper::equivalenceCheck(Node* node, IriId iriId, std::vector<Node*>& p
 bool KBWrapper::computeTaxonomy(bool stopIfInconsistent) {
     Taxonomy& t = taxonomy_;
     std::vector<IriId> deferred;
-    IdOrderedSet topVisited;
-    IdOrderedSet bottomVisited;
+    NodeMarks& visited = search_.visited;
     auto stoppedForInconsistency = [&] {
         if (!stopIfInconsistent) return false;
         const auto& equivalents = t.bottom().equivalents();
@@ -62,12 +61,12 @@ bool KBWrapper::computeTaxonomy(bool stopIfInconsistent) {
         return true;
     };
     auto searchFromTop = [&](Node& n) {
-        topVisited = IdOrderedSet();
-        return topSearch(n, t.top(), topVisited);
+        visited.clear(t.nodeCount());
+        return topSearch(n, t.top(), visited);
     };
     auto linkWithBottomSearch = [&](Node& n, std::vector<Node*>& predecessors) {
-        bottomVisited = IdOrderedSet();
-        std::vector<Node*> successors = bottomSearch(n, t.bottom(), bottomVisited, predecessors);
+        visited.clear(t.nodeCount());
+        std::vector<Node*> successors = bottomSearch(n, t.bottom(), visited, predecessors);
         n.addLink(predecessors, successors);
     };
     static const std::vector<IriId> noClasses;

@@ -11,16 +11,18 @@ namespace dozuv {
 void Node::addSuccessor(Node& successor) {
     if (successor.name_ == name_) return;
     if (name_ == nothing) {
+        absorbedNeighbour_ = true;
         addEquivalent(successor.name_);
         return;
     }
     if (!successors_) successors_.emplace();
-    successors_->insert(successor.name_, &successor);
+    if (successors_->insert(successor.name_, &successor)) successorsAdded_.push_back(&successor);
 }
 
 void Node::addPredecessor(Node& predecessor) {
     if (predecessor.name_ == name_) return;
     if (name_ == thing) {
+        absorbedNeighbour_ = true;
         addEquivalent(predecessor.name_);
         return;
     }
@@ -93,8 +95,8 @@ std::string Node::description() const {
 }
 
 Taxonomy::Taxonomy() {
-    top_ = &storage_.emplace_back(thing);
-    bottom_ = &storage_.emplace_back(nothing);
+    top_ = &storage_.emplace_back(thing, 0);
+    bottom_ = &storage_.emplace_back(nothing, 1);
     nodes_.assign(thing, top_);
     nodes_.assign(nothing, bottom_);
     top_->addSuccessor(*bottom_);
@@ -107,7 +109,7 @@ Node* Taxonomy::node(IriId iriId) const {
 }
 
 Node& Taxonomy::createNode(IriId name) {
-    Node& n = storage_.emplace_back(name);
+    Node& n = storage_.emplace_back(name, static_cast<std::uint32_t>(storage_.size()));
     nodes_.assign(name, &n);
     return n;
 }

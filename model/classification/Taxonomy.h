@@ -3,6 +3,7 @@
 #include "model/ids/IdOrderedMap.h"
 #include "ontology/OWLIRI.h"
 
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <ostream>
@@ -15,22 +16,27 @@ namespace dozuv {
 /// superclasses (predecessors) and direct subclasses (successors). Nodes belong to their
 /// taxonomy. Neighbour and equivalent sets are absent until their first member and iterate in
 /// insertion order; neighbours are keyed by node name, so two nodes with one name count once.
-class Node {
+class DOZUV_API Node {
 public:
     using NodeSet = IdOrderedMap<Node*>;
 
-    explicit Node(IriId name) : name_(name) {}
+    Node(IriId name, std::uint32_t index) : name_(name), index_(index) {}
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 
     /// The class the node was created for.
     IriId name() const { return name_; }
+    /// Dense number of the node in its taxonomy (creation order), for per-node arrays.
+    std::uint32_t index() const { return index_; }
     /// The other classes the node stands for.
     const std::optional<IdOrderedSet>& equivalents() const { return equivalents_; }
     /// The direct subsumers.
     const std::optional<NodeSet>& predecessors() const { return predecessors_; }
     /// The direct subsumees.
     const std::optional<NodeSet>& successors() const { return successors_; }
+    /// Every node ever added to `successors`, in the order added (removed ones included), so
+    /// that a reader can catch up with the successors added since it last looked.
+    const std::vector<Node*>& successorsAdded() const { return successorsAdded_; }
 
     /// Adds `successor` below this node; on the bottom node its name becomes an equivalent.
     void addSuccessor(Node& successor);
@@ -51,15 +57,23 @@ public:
     std::string description() const;
 
 private:
+    friend class Taxonomy;
+
     IriId name_;
+    std::uint32_t index_;
+    // Set on the top (bottom) node when a node was added as its predecessor (successor) and so
+    // became an equivalent: that node then lists top (bottom) as a neighbour without the
+    // reverse edge.
+    bool absorbedNeighbour_ = false;
     std::optional<IdOrderedSet> equivalents_;
     std::optional<NodeSet> predecessors_;
     std::optional<NodeSet> successors_;
+    std::vector<Node*> successorsAdded_;
 };
 
 /// The classification graph: nodes of equivalent classes between `top` (owl:Thing) and
 /// `bottom` (owl:Nothing), keyed by `iriId`.
-class Taxonomy {
+class DOZUV_API Taxonomy {
 public:
     Taxonomy();
     Taxonomy(const Taxonomy&) = delete;
@@ -70,6 +84,14 @@ public:
     /// For every placed class (node names and equivalents), the node that stands for it.
     const IdOrderedMap<Node*>& nodes() const { return nodes_; }
     Node* node(IriId iriId) const;
+    /// How many nodes were ever created (merged ones included): the bound of node indices.
+    std::size_t nodeCount() const { return storage_.size(); }
+    /// True while every edge is recorded on both of its nodes: a node lists p as predecessor
+    /// exactly when p lists it as successor. Lost only in degenerate placements (a node
+    /// linked above top or below bottom).
+    bool edgesAreSymmetric() const {
+        return !top_->absorbedNeighbour_ && !bottom_->absorbedNeighbour_;
+    }
 
     /// A new node named `name`, registered under that name.
     Node& createNode(IriId name);
@@ -86,17 +108,17 @@ private:
 };
 
 /// Adds the names and equivalents of every node above `node` to `into`.
-void insertAllPredecessors(const Node& node, IdOrderedSet& into);
+DOZUV_API void insertAllPredecessors(const Node& node, IdOrderedSet& into);
 /// Adds the names and equivalents of every node below `node` to `into`.
-void insertAllSuccessors(const Node& node, IdOrderedSet& into);
+DOZUV_API void insertAllSuccessors(const Node& node, IdOrderedSet& into);
 /// True when some node above `node` has the name or the equivalent `name`.
-bool isSuccessor(const Node& node, IriId name);
+DOZUV_API bool isSuccessor(const Node& node, IriId name);
 /// The nodes stored under `keys`, in key order; absent when `keys` is empty or one is missing.
 std::optional<std::vector<Node*>> valuesFor(const IdOrderedMap<Node*>& map,
                                            const std::vector<IriId>& keys);
 
 /// Debugging views.
-std::ostream& operator<<(std::ostream& out, const Node& node);
-std::ostream& operator<<(std::ostream& out, const Taxonomy& taxonomy);
+DOZUV_API std::ostream& operator<<(std::ostream& out, const Node& node);
+DOZUV_API std::ostream& operator<<(std::ostream& out, const Taxonomy& taxonomy);
 
 } // namespace dozuv

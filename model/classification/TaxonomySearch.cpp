@@ -2,6 +2,20 @@
 // most general subsumees (bottom search), or its told superclasses when they suffice. The
 // searches walk the taxonomy depth first; explicit stacks keep deep hierarchies off the call
 // stack while producing results in the order a recursive walk would.
+//
+// Both searches decide every neighbour exactly as the plain rules do, but without paying for
+// the taxonomy's size:
+// - the bottom search starts at the bottom node, whose predecessors are all the leaves. Only
+//   leaves that can be positive are looked at: those below the class's predecessors (found by
+//   walking down from one of them) and those the cache already knows to be subsumed. When the
+//   predecessors lie too high for that to help, the leaves are scanned with cheap tests only;
+// - the descendant rule is answered from a per-search memo over node indices instead of a walk
+//   up the taxonomy per leaf;
+// - a test whose answer is provably false from the names the two normal forms mention is not
+//   run. That is done only when both normal forms are computed already, so that no unfolding
+//   happens at another moment than it would otherwise (unfolding fills memos that later
+//   unfoldings read). Such a false answer is not stored: wherever a cached false answer
+//   decides, an absent one leads to the same false answer, by the test or the descendant rule.
 
 #include "model/knowledgebase/KBWrapper.h"
 
@@ -15,6 +29,13 @@ namespace {
 
 bool holdsNothing(const SemanticDescription& d) { return holdsId(d.atomicConcepts, nothing); }
 
+// Whether the names the two known normal forms mention rule out that `a` (not Nothing) is
+// subsumed by `b`: `a` must mention everything `b` mentions, its key first of all.
+bool ruledOut(const KnownNormalForm& a, const KnownNormalForm& b) {
+    if ((b.signature & ~a.signature) != 0) return true;
+    return b.hasKey && !holdsId(a.description->atomicConcepts, b.key);
+}
+
 struct SearchFrame {
     std::vector<Node*> positives;
     std::size_t next = 0;
@@ -23,11 +44,11 @@ struct SearchFrame {
 // The shared shape of both searches: enter a node, collect its positive neighbours; a node
 // without any is a result; otherwise continue into each positive neighbour not visited yet.
 template <class Positives>
-std::vector<Node*> depthFirstSearch(Node& start, IdOrderedSet& visited, Positives positivesOf) {
+std::vector<Node*> depthFirstSearch(Node& start, NodeMarks& visited, Positives positivesOf) {
     std::vector<Node*> result;
     std::vector<SearchFrame> stack;
     auto enter = [&](Node& node) {
-        visited.insert(node.name());
+        visited.insert(node);
         std::vector<Node*> positives = positivesOf(node);
         if (positives.empty())
             result.push_back(&node);
@@ -42,52 +63,343 @@ std::vector<Node*> depthFirstSearch(Node& start, IdOrderedSet& visited, Positive
             continue;
         }
         Node* x = frame.positives[frame.next++];
-        if (!visited.contains(x->name())) enter(*x);
+        if (!visited.contains(*x)) enter(*x);
     }
     return result;
 }
 
+// The descendant rule of one bottom search: is a node below every member of the predecessor
+// list? For each node met, the members above it are found once, from those above its
+// predecessors. Should the walk meet a cycle (possible only in a degenerate taxonomy), the
+// memo is abandoned for the plain upward walk.
+class DescendantRule {
+public:
+    DescendantRule(SearchState& state, const std::vector<Node*>& predecessors, std::size_t nodeCount)
+        : s_(state), p_(predecessors), plain_(predecessors.size() > 64) {
+        if (plain_ || p_.empty()) return;
+        all_ = p_.size() == 64 ? ~0ULL : (1ULL << p_.size()) - 1;
+        if (s_.aboveStamps.size() < nodeCount) {
+            s_.aboveStamps.resize(nodeCount, 0);
+            s_.aboveMasks.resize(nodeCount, 0);
+            s_.aboveDone.resize(nodeCount, false);
+        }
+        if (++s_.aboveEpoch == 0) {
+            std::fill(s_.aboveStamps.begin(), s_.aboveStamps.end(), 0);
+            s_.aboveEpoch = 1;
+        }
+    }
+
+    bool belowAll(const Node& y) {
+        if (p_.empty()) return true;
+        if (plain_) return plainWalk(y);
+        std::optional<std::uint64_t> mask = membersAbove(y);
+        if (!mask) {
+            plain_ = true;
+            return plainWalk(y);
+        }
+        return *mask == all_;
+    }
+
+private:
+    struct Frame {
+        const Node* node;
+        std::vector<Node*> predecessors;
+        std::size_t next;
+        std::uint64_t mask;
+    };
+
+    bool plainWalk(const Node& y) const {
+        return std::all_of(p_.begin(), p_.end(), [&](Node* p) { return isSuccessor(y, p->name()); });
+    }
+
+    // The members that the node itself stands for (by name or equivalent).
+    std::uint64_t membersAt(const Node& q) const {
+        std::uint64_t bits = 0;
+        for (std::size_t i = 0; i < p_.size(); ++i) {
+            IriId x = p_[i]->name();
+            if (q.name() == x || (q.equivalents() && q.equivalents()->contains(x))) bits |= 1ULL << i;
+        }
+        return bits;
+    }
+
+    bool stamped(const Node& n) const { return s_.aboveStamps[n.index()] == s_.aboveEpoch; }
+
+    std::optional<std::uint64_t> membersAbove(const Node& y) {
+        if (stamped(y)) {
+            if (!s_.aboveDone[y.index()]) return std::nullopt;
+            return s_.aboveMasks[y.index()];
+        }
+        auto open = [&](const Node& n) {
+            s_.aboveStamps[n.index()] = s_.aboveEpoch;
+            s_.aboveDone[n.index()] = false;
+            stack_.push_back(Frame{&n, n.predecessors() ? n.predecessors()->values() : std::vector<Node*>{}, 0, 0});
+        };
+        open(y);
+        while (true) {
+            Frame& f = stack_.back();
+            if (f.next < f.predecessors.size()) {
+                const Node& q = *f.predecessors[f.next++];
+                if (!stamped(q)) {
+                    open(q);
+                    continue;
+                }
+                if (!s_.aboveDone[q.index()]) {
+                    stack_.clear();
+                    return std::nullopt;
+                }
+                f.mask |= membersAt(q) | s_.aboveMasks[q.index()];
+                continue;
+            }
+            const Node* done = f.node;
+            std::uint64_t mask = f.mask;
+            s_.aboveMasks[done->index()] = mask;
+            s_.aboveDone[done->index()] = true;
+            stack_.pop_back();
+            if (stack_.empty()) return mask;
+            stack_.back().mask |= membersAt(*done) | mask;
+        }
+    }
+
+    SearchState& s_;
+    const std::vector<Node*>& p_;
+    bool plain_;
+    std::uint64_t all_ = 0;
+    std::vector<Frame> stack_;
+};
+
 } // namespace
 
-std::vector<Node*> KBWrapper::topSearch(Node& searchNode, Node& startNode, IdOrderedSet& alreadyVisited) {
+const KnownNormalForm* KBWrapper::knownNormalForm(const Node& node) {
+    std::vector<KnownNormalForm>& forms = search_.normalForms;
+    if (forms.size() <= node.index()) forms.resize(taxonomy_.nodeCount());
+    KnownNormalForm& known = forms[node.index()];
+    if (known.description != nullptr) return &known;
+    const Entry* e = entry(node.name());
+    if (e == nullptr || e->cached.state != Entry::Cached::State::normalized) return nullptr;
+    known.description = e->cached.description.get();
+    known.signature = signatureOf(*known.description);
+    known.isNothing = known.description->isNothing();
+    const std::vector<AtomicConcept>& atomics = known.description->atomicConcepts;
+    if (holdsId(atomics, node.name())) {
+        known.key = node.name();
+        known.hasKey = true;
+    } else if (!atomics.empty()) {
+        auto specific = std::find_if(atomics.begin(), atomics.end(),
+                                     [](const AtomicConcept& a) { return a.iriId() != thing; });
+        known.key = specific != atomics.end() ? specific->iriId() : atomics.front().iriId();
+        known.hasKey = true;
+    }
+    return &known;
+}
+
+bool KBWrapper::provablyNotSubsumed(const Node& subsumed, const Node& subsumer) {
+    const KnownNormalForm* a = knownNormalForm(subsumed);
+    if (a == nullptr || a->isNothing) return false;
+    const KnownNormalForm* b = knownNormalForm(subsumer);
+    return b != nullptr && ruledOut(*a, *b);
+}
+
+bool KBWrapper::isSubsumedInSearch(const Node& subsumed, const Node& subsumer) {
+    if (std::optional<bool> known = cachedSubsumption({subsumed.name(), subsumer.name()})) {
+        ++statistics_.cacheHits;
+        return *known;
+    }
+    if (provablyNotSubsumed(subsumed, subsumer)) return false;
+    return runSubsumptionTest(subsumed.name(), subsumer.name());
+}
+
+std::vector<Node*> KBWrapper::topSearch(Node& searchNode, Node& startNode, NodeMarks& alreadyVisited) {
+    return depthFirstSearch(startNode, alreadyVisited,
+                            [&](Node& node) { return positiveSuccessors(searchNode, node); });
+}
+
+std::vector<Node*> KBWrapper::positiveSuccessors(Node& searchNode, Node& node) {
     const IriId s = searchNode.name();
+    std::vector<Node*> positives;
+    if (!node.successors()) return positives;
+    const Node::NodeSet& successors = *node.successors();
+    auto positive = [&](Node& x) {
+        return x.name() == s || x.name() == thing || s == nothing || isSubsumedInSearch(searchNode, x);
+    };
+    // A node with many successors (the upper levels of a large hierarchy) is not scanned. A
+    // successor X whose normal form is known can subsume the class only when the class's normal
+    // form holds X's key (an atomic concept of X's form, its own name when it has it); so the
+    // successors are filed by key, and the candidates are those filed under the concepts of
+    // the class's normal form, those the cache says subsume it, and those without a known key.
+    constexpr std::size_t kScanLimit = 16;
+    const KnownNormalForm* sought = successors.size() > kScanLimit && s != nothing ? knownNormalForm(searchNode) : nullptr;
+    if (sought == nullptr || sought->isNothing) {
+        for (Node* x : successors.values())
+            if (positive(*x)) positives.push_back(x);
+        return positives;
+    }
+    const std::size_t nodeCount = taxonomy_.nodeCount();
+    if (search_.successorsSeen.size() < nodeCount) {
+        search_.successorsSeen.resize(nodeCount, 0);
+        search_.openSuccessors.resize(nodeCount);
+    }
+    auto slot = [&](IriId key) {
+        return static_cast<std::int64_t>((static_cast<std::uint64_t>(node.index()) << 32) ^
+                                         static_cast<std::uint64_t>(key));
+    };
+    // Files `x` under its key; false when its key is not known yet.
+    auto file = [&](Node& x) {
+        const KnownNormalForm* form = knownNormalForm(x);
+        if (form == nullptr || form->isNothing || !form->hasKey) return false;
+        const std::int64_t at = slot(form->key);
+        search_.keyedLinks.push_back(SearchState::KeyedLink{&x, search_.keyedHeads.find(at)});
+        search_.keyedHeads.assign(at, static_cast<std::uint32_t>(search_.keyedLinks.size() - 1));
+        return true;
+    };
+    std::vector<Node*>& open = search_.openSuccessors[node.index()];
+    const std::vector<Node*>& added = node.successorsAdded();
+    for (std::uint32_t& i = search_.successorsSeen[node.index()]; i < added.size(); ++i)
+        if (!file(*added[i])) open.push_back(added[i]);
+
+    NodeMarks& listed = search_.candidates;
+    listed.clear(nodeCount);
+    std::vector<Node*> candidates;
+    auto consider = [&](Node* x) {
+        Node* const* current = successors.find(x->name());
+        if (current != nullptr && *current == x && listed.insert(*x)) candidates.push_back(x);
+    };
+    auto considerName = [&](IriId name) {
+        if (Node* const* x = successors.find(name)) consider(*x);
+    };
+    for (const AtomicConcept& a : sought->description->atomicConcepts)
+        for (std::uint32_t i = search_.keyedHeads.find(slot(a.iriId())); i != IdIndex::kAbsent;
+             i = search_.keyedLinks[i].next)
+            consider(search_.keyedLinks[i].successor);
+    subsumers_.forEach(s, considerName); // checked against the cache when decided
+    considerName(s);
+    considerName(thing);
+    std::size_t kept = 0;
+    for (Node* x : open) {
+        Node* const* current = successors.find(x->name());
+        if (current == nullptr || *current != x) continue; // no longer a successor
+        if (file(*x)) {
+            // Filed now; a candidate when filed under a concept of the class.
+            if (holdsId(sought->description->atomicConcepts, knownNormalForm(*x)->key)) consider(x);
+            continue;
+        }
+        open[kept++] = x;
+        consider(x);
+    }
+    open.resize(kept);
+
+    std::sort(candidates.begin(), candidates.end(),
+              [&](Node* a, Node* b) { return successors.rank(a->name()) < successors.rank(b->name()); });
+    for (Node* x : candidates)
+        if (positive(*x)) positives.push_back(x);
+    return positives;
+}
+
+std::vector<Node*> KBWrapper::bottomSearch(Node& searchNode, Node& startNode, NodeMarks& alreadyVisited,
+                                           const std::vector<Node*>& predecessors) {
+    const IriId s = searchNode.name();
+    DescendantRule below(search_, predecessors, taxonomy_.nodeCount());
+    auto byShortcut = [&](const Node& y) { return s == y.name() || s == thing || y.name() == nothing; };
+    // The rules after the shortcuts: a cached answer, else the descendant rule, else the test.
+    auto decide = [&](Node& y) {
+        if (std::optional<bool> known = cachedSubsumption({y.name(), s})) {
+            ++statistics_.cacheHits;
+            return *known;
+        }
+        if (provablyNotSubsumed(y, searchNode)) return false;
+        if (!below.belowAll(y)) return false;
+        return runSubsumptionTest(y.name(), s);
+    };
     return depthFirstSearch(startNode, alreadyVisited, [&](Node& node) {
         std::vector<Node*> positives;
-        if (!node.successors()) return positives;
-        for (Node* x : node.successors()->values()) {
-            bool positive = x->name() == s || x->name() == thing || s == nothing ||
-                            isSubsumedCached(s, x->name());
-            if (positive) positives.push_back(x);
-        }
+        if (!node.predecessors()) return positives;
+        if (&node == &taxonomy_.bottom() && s != thing)
+            return positiveLeaves(searchNode, predecessors, [&](Node& y) { return byShortcut(y) || decide(y); });
+        for (Node* y : node.predecessors()->values())
+            if (byShortcut(*y) || decide(*y)) positives.push_back(y);
         return positives;
     });
 }
 
-std::vector<Node*> KBWrapper::bottomSearch(Node& searchNode, Node& startNode,
-                                           IdOrderedSet& alreadyVisited,
-                                           const std::vector<Node*>& predecessors) {
+template <class Decide>
+std::vector<Node*> KBWrapper::positiveLeaves(Node& searchNode, const std::vector<Node*>& predecessors,
+                                             Decide decide) {
+    const Node::NodeSet& leaves = *taxonomy_.bottom().predecessors();
     const IriId s = searchNode.name();
-    return depthFirstSearch(startNode, alreadyVisited, [&](Node& node) {
-        std::vector<Node*> positives;
-        if (!node.predecessors()) return positives;
-        for (Node* y : node.predecessors()->values()) {
-            bool positive;
-            if (s == y->name() || s == thing || y->name() == nothing) {
-                positive = true;
-            } else if (std::optional<bool> known = cachedSubsumption({y->name(), s})) {
-                ++statistics_.cacheHits;
-                positive = *known;
-            } else if (!predecessors.empty() &&
-                       !std::all_of(predecessors.begin(), predecessors.end(),
-                                    [&](Node* p) { return isSuccessor(*y, p->name()); })) {
-                positive = false;
-            } else {
-                positive = isSubsumedCached(y->name(), s);
-            }
-            if (positive) positives.push_back(y);
-        }
-        return positives;
+    const std::size_t nodeCount = taxonomy_.nodeCount();
+    std::vector<Node*> positives;
+
+    // Leaves the cache knows to be subsumed: positive wherever they stand.
+    NodeMarks& listed = search_.candidates;
+    listed.clear(nodeCount);
+    std::vector<Node*> candidates;
+    subsumees_.forEach(s, [&](IriId y) {
+        Node* const* leaf = leaves.find(y);
+        if (leaf == nullptr || listed.contains(**leaf)) return;
+        if (cachedSubsumption({y, s}) != true) return;
+        listed.insert(**leaf);
+        candidates.push_back(*leaf);
     });
+
+    // Every other positive leaf lies below the first predecessor: walk down from it, unless it
+    // reaches more nodes than there are leaves.
+    bool enumerated = false;
+    if (!predecessors.empty() && taxonomy_.edgesAreSymmetric() &&
+        std::none_of(predecessors.begin(), predecessors.end(), [](Node* p) { return p->name() == thing; })) {
+        const std::size_t candidatesFromCache = candidates.size();
+        NodeMarks& walked = search_.walked;
+        walked.clear(nodeCount);
+        std::vector<const Node*> stack{predecessors.front()};
+        walked.insert(*predecessors.front());
+        std::size_t budget = leaves.size();
+        enumerated = true;
+        while (!stack.empty() && enumerated) {
+            const Node* n = stack.back();
+            stack.pop_back();
+            if (!n->successors()) continue;
+            n->successors()->forEach([&](IriId, Node* c) {
+                if (!enumerated || c == &taxonomy_.bottom() || !walked.insert(*c)) return;
+                if (budget-- == 0) {
+                    enumerated = false;
+                    return;
+                }
+                if (leaves.contains(c->name()) && listed.insert(*c)) candidates.push_back(c);
+                stack.push_back(c);
+            });
+        }
+        if (enumerated) {
+            if (Node* const* own = leaves.find(s); own != nullptr && listed.insert(**own)) candidates.push_back(*own);
+            std::sort(candidates.begin(), candidates.end(),
+                      [&](Node* a, Node* b) { return leaves.rank(a->name()) < leaves.rank(b->name()); });
+            for (Node* y : candidates)
+                if (decide(*y)) positives.push_back(y);
+            return positives;
+        }
+        // The walk marked leaves that the cache does not vouch for: mark only those it does.
+        candidates.resize(candidatesFromCache);
+        listed.clear(nodeCount);
+        for (Node* y : candidates) listed.insert(*y);
+    }
+
+    // Scan every leaf; the cheap rules decide almost all of them.
+    const KnownNormalForm* sought = nullptr;
+    leaves.forEach([&](IriId, Node* y) {
+        bool positive;
+        if (y->name() == s || y->name() == nothing) {
+            positive = true;
+        } else if (listed.contains(*y)) {
+            ++statistics_.cacheHits;
+            positive = true;
+        } else {
+            if (sought == nullptr) sought = knownNormalForm(searchNode);
+            const KnownNormalForm* leaf = sought != nullptr ? knownNormalForm(*y) : nullptr;
+            if (leaf != nullptr && !leaf->isNothing && ruledOut(*leaf, *sought))
+                positive = false; // cached answers for it, if any, are false
+            else
+                positive = decide(*y);
+        }
+        if (positive) positives.push_back(y);
+    });
+    return positives;
 }
 
 std::optional<std::vector<Node*>> KBWrapper::toldSubsumers(IriId iriId, const std::vector<IriId>& between) {

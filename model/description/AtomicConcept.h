@@ -7,7 +7,7 @@
 namespace dozuv {
 
 /// A named class A; inside a description's negated list it stands for ¬A.
-class AtomicConcept {
+class DOZUV_API AtomicConcept {
 public:
     explicit AtomicConcept(OWLIRI name) : name_(name) {}
 
@@ -31,6 +31,6 @@ private:
 };
 
 /// The local name of `iri`, or the empty text when it has none.
-std::string_view localName(OWLIRI iri);
+DOZUV_API std::string_view localName(OWLIRI iri);
 
 } // namespace dozuv

@@ -10,7 +10,7 @@ namespace dozuv {
 
 /// A named individual (or an exported class) with its description. Shared and immutable:
 /// a normalised version is a new item.
-class Item {
+class DOZUV_API Item {
 public:
     Item(OWLIRI name, SemanticDescription description)
         : iri_(name), semanticDescription_(std::move(description)) {}
@@ -42,6 +42,6 @@ private:
 using ItemPtr = std::shared_ptr<const Item>;
 
 /// Debugging view: `Item(iri: <...>, iriId: N, semanticDescription: ...)`.
-std::ostream& operator<<(std::ostream& out, const Item& item);
+DOZUV_API std::ostream& operator<<(std::ostream& out, const Item& item);
 
 } // namespace dozuv

@@ -8,7 +8,7 @@
 namespace dozuv {
 
 /// An at-least number restriction (≥ n R).
-class GreaterThanRole {
+class DOZUV_API GreaterThanRole {
 public:
     GreaterThanRole(OWLIRI name, std::uint64_t cardinality) : name_(name), cardinality_(cardinality) {}
 
@@ -29,7 +29,7 @@ private:
 };
 
 /// An at-most number restriction (≤ n R).
-class LessThanRole {
+class DOZUV_API LessThanRole {
 public:
     LessThanRole(OWLIRI name, std::uint64_t cardinality) : name_(name), cardinality_(cardinality) {}
 

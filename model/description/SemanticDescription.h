@@ -21,7 +21,7 @@ class NormalizationMemo;
 /// atomic concepts, at-least, at-most and universal restrictions. The empty description is
 /// owl:Thing. A value: copies never share later changes. The lists are public; nothing is
 /// enforced about their content until `normalized()` brings the description into normal form.
-class SemanticDescription {
+class DOZUV_API SemanticDescription {
 public:
     std::vector<AtomicConcept> atomicConcepts;
     std::vector<AtomicConcept> negatedConcepts;
@@ -87,7 +87,7 @@ private:
 
 /// A universal restriction ∀R.C. Immutable; the filler C is shared between copies, so copying
 /// a restriction never copies its nested description.
-class UniversalRole {
+class DOZUV_API UniversalRole {
 public:
     UniversalRole(OWLIRI name, SemanticDescription filler)
         : name_(name), filler_(std::make_shared<const SemanticDescription>(std::move(filler))) {}

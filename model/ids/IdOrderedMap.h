@@ -25,6 +25,9 @@ public:
     }
     const V* find(Id id) const { return const_cast<IdOrderedMap*>(this)->find(id); }
     bool contains(Id id) const { return position(id) != IdIndex::kAbsent; }
+    /// A number that grows with `id`'s place in iteration order (valid until the next change),
+    /// or IdIndex::kAbsent.
+    std::uint32_t rank(Id id) const { return position(id); }
 
     /// Inserts `value` under `id` unless `id` is present; true when inserted.
     bool insert(Id id, V value) {

@@ -11,7 +11,7 @@
 namespace dozuv {
 
 /// Description-logic features met while loading a knowledge base (an option set).
-class KBFeatures {
+class DOZUV_API KBFeatures {
 public:
     static constexpr std::uint64_t hasThingDefinition = 1;
     static constexpr std::uint64_t hasUnsatisfiableClass = 2;
@@ -47,7 +47,7 @@ struct SubsumptionKey {
 
 /// One loaded class: its told definition and the memo of its unfolding. Classes declared
 /// equivalent share one entry.
-class Entry {
+class DOZUV_API Entry {
 public:
     /// Option set of how the class is defined by equivalence.
     class EquivalenceType {

@@ -51,6 +51,10 @@ std::optional<bool> KBWrapper::cachedSubsumption(SubsumptionKey key) const {
 
 void KBWrapper::setCache(IriId subsumed, IriId subsumer, bool value) {
     cache_.assign(packed({subsumed, subsumer}), value ? 1 : 0);
+    if (value) {
+        subsumees_.add(subsumer, subsumed);
+        subsumers_.add(subsumed, subsumer);
+    }
 }
 
 Entry& KBWrapper::createEntry(SemanticDescription description, Entry::EquivalenceType type,
@@ -63,6 +67,10 @@ bool KBWrapper::isSubsumedCached(IriId subsumed, IriId subsumer) {
         ++statistics_.cacheHits;
         return *known;
     }
+    return runSubsumptionTest(subsumed, subsumer);
+}
+
+bool KBWrapper::runSubsumptionTest(IriId subsumed, IriId subsumer) {
     ++statistics_.subsumptionTests;
     auto a = normalizedDescription(subsumed);
     auto b = normalizedDescription(subsumer);

@@ -4,6 +4,7 @@
 #include "model/description/Item.h"
 #include "model/knowledgebase/KBTypes.h"
 #include "model/description/NormalizationMemo.h"
+#include "model/classification/SearchState.h"
 #include "model/classification/Taxonomy.h"
 #include "ontology/OWLOntology.h"
 
@@ -20,7 +21,7 @@ class KBLoader;
 /// learnt while loading, the subsumption cache and the taxonomy. Built once from an ontology;
 /// afterwards it unfolds and normalises descriptions, exports items and classifies.
 /// Reading operations fill caches, so a knowledge base is used by one thread at a time.
-class KBWrapper {
+class DOZUV_API KBWrapper {
 public:
     /// Loads every named class of `ontology` with its subclass, equivalent-classes and
     /// disjoint-classes axioms. Keeps no reference to the ontology.
@@ -89,6 +90,8 @@ public:
     bool isTriviallyInconsistent();
     /// The known answer for `key`, if any.
     std::optional<bool> cachedSubsumption(SubsumptionKey key) const;
+    /// How many answers the cache holds.
+    std::size_t cacheSize() const { return cache_.size(); }
     Taxonomy& taxonomy() { return taxonomy_; }
     const Taxonomy& taxonomy() const { return taxonomy_; }
     const std::optional<std::vector<IriId>>& classificationOrder() const {
@@ -116,9 +119,17 @@ private:
 
     // Classification.
     bool isSubsumedCached(IriId subsumed, IriId subsumer);
-    std::vector<Node*> topSearch(Node& searchNode, Node& startNode, IdOrderedSet& alreadyVisited);
-    std::vector<Node*> bottomSearch(Node& searchNode, Node& startNode, IdOrderedSet& alreadyVisited,
+    bool runSubsumptionTest(IriId subsumed, IriId subsumer);
+    bool isSubsumedInSearch(const Node& subsumed, const Node& subsumer);
+    const KnownNormalForm* knownNormalForm(const Node& node);
+    bool provablyNotSubsumed(const Node& subsumed, const Node& subsumer);
+    std::vector<Node*> topSearch(Node& searchNode, Node& startNode, NodeMarks& alreadyVisited);
+    std::vector<Node*> bottomSearch(Node& searchNode, Node& startNode, NodeMarks& alreadyVisited,
                                     const std::vector<Node*>& predecessors);
+    std::vector<Node*> positiveSuccessors(Node& searchNode, Node& node);
+    template <class Decide>
+    std::vector<Node*> positiveLeaves(Node& searchNode, const std::vector<Node*>& predecessors,
+                                      Decide decide);
     std::optional<std::vector<Node*>> optimizedPredecessors(Node& node, const Entry& entry);
     std::optional<std::vector<Node*>> toldSubsumers(IriId iriId, const std::vector<IriId>& between);
     Node* equivalenceCheck(Node* node, IriId iriId, std::vector<Node*>& predecessors);
@@ -132,6 +143,9 @@ private:
     std::optional<bool> isTriviallyConsistent_;
     std::optional<bool> isTriviallyInconsistent_;
     IdIndex cache_; // packed SubsumptionKey -> 0 or 1
+    TrueAnswerIndex subsumees_; // the true answers of cache_, by subsumer
+    TrueAnswerIndex subsumers_; // the true answers of cache_, by subsumed class
+    SearchState search_;
     Taxonomy taxonomy_;
     std::optional<std::vector<IriId>> classificationOrder_;
     Statistics statistics_;

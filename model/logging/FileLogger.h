@@ -12,7 +12,7 @@ namespace dozuv {
 /// content stays, a missing file is created, and lines go after whatever else has been
 /// written to the file meanwhile. Without a file, or when the file can be neither opened nor
 /// created, lines are discarded silently.
-class FileLogger final : public Logger {
+class DOZUV_API FileLogger final : public Logger {
 public:
     FileLogger() = default;
     ~FileLogger() override;

@@ -8,7 +8,7 @@
 namespace dozuv {
 
 /// A logger that collects its lines, each followed by a line feed, in one text.
-class InMemoryLogger final : public Logger {
+class DOZUV_API InMemoryLogger final : public Logger {
 public:
     InMemoryLogger() = default;
 

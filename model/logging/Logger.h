@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ontology/Export.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,7 +31,7 @@ concept Describable = requires(const T& value) {
 /// hands every line at once to its sink: standard output, memory or a file. The library logs
 /// nothing by itself; the caller passes values to one of the three shared loggers. A logger is
 /// used by one thread at a time.
-class Logger {
+class DOZUV_API Logger {
 public:
     virtual ~Logger();
     Logger(const Logger&) = delete;

@@ -5,7 +5,7 @@
 namespace dozuv {
 
 /// A logger that writes each line, followed by a line feed, to standard output.
-class StdOutLogger final : public Logger {
+class DOZUV_API StdOutLogger final : public Logger {
 public:
     StdOutLogger() = default;
 

@@ -18,7 +18,7 @@ namespace dozuv {
 /// classes, the resources (the ontology's named individuals, and any loaded later) and the
 /// requests. It answers matchmaking questions between a resource and a request by IRI, and the
 /// standard inferences on the ontology's classes. Used by one thread at a time.
-class DozuvIdavovid {
+class DOZUV_API DozuvIdavovid {
 public:
     using ItemMap = IdOrderedMap<ItemPtr>; ///< items by the `id()` of their IRI, in load order
 

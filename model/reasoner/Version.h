@@ -1,10 +1,12 @@
 #pragma once
 
+#include "ontology/Export.h"
+
 #include <string_view>
 
 namespace dozuv {
 
 /// The library's version, "MAJOR.MINOR.PATCH".
-std::string_view versionString();
+DOZUV_API std::string_view versionString();
 
 } // namespace dozuv

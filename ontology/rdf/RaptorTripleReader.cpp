@@ -1,5 +1,6 @@
 #include "RaptorTripleReader.h"
 
+#include "DocumentBaseIri.h"
 #include "XmlErrorLocator.h"
 
 #include <raptor2.h>
@@ -7,7 +8,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string_view>
 
@@ -132,19 +132,6 @@ const char* parserName(OntologySyntax syntax) {
     }
 }
 
-std::string baseIriOf(const DocumentSource& source) {
-    std::error_code ec;
-    std::filesystem::path path =
-        source.path().empty() ? std::filesystem::path(source.name()) : source.path();
-    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-    if (ec) absolute = path;
-    unsigned char* text = raptor_uri_filename_to_uri_string(absolute.c_str());
-    if (text == nullptr) return "file:///" + source.name();
-    std::string result(reinterpret_cast<const char*>(text));
-    raptor_free_memory(text);
-    return result;
-}
-
 // Raptor passes libxml2's well-formedness errors on without their position: find it.
 LoadError positioned(const DocumentSource& source, OntologySyntax syntax, LoadError error) {
     if (error.line > 0 || syntax != OntologySyntax::RDFXML) return error;
@@ -175,7 +162,7 @@ std::optional<LoadError> readRdfTriples(DocumentSource& source, OntologySyntax s
     raptor_parser_set_option(parser.get(), RAPTOR_OPTION_NO_NET, nullptr, 1);
     raptor_parser_set_option(parser.get(), RAPTOR_OPTION_NO_FILE, nullptr, 1);
     raptor_parser_set_statement_handler(parser.get(), &state, onStatement);
-    std::string base = baseIriOf(source);
+    std::string base = documentBaseIri(source);
     std::unique_ptr<raptor_uri, UriDeleter> baseUri(
         raptor_new_uri(world.get(), reinterpret_cast<const unsigned char*>(base.c_str())));
     if (!baseUri || raptor_parser_parse_start(parser.get(), baseUri.get()) != 0)

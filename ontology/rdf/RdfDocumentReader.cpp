@@ -1,9 +1,10 @@
 #include "RdfDocumentReader.h"
 
 #include "ontology/OWLOntologyManager.h"
-#include "ontology/rdf/RaptorTripleReader.h"
 #include "ontology/rdf/RdfGraph.h"
 #include "ontology/rdf/RdfToOwlMapper.h"
+#include "ontology/rdf/RdfXmlReader.h"
+#include "ontology/rdf/SerdTripleReader.h"
 
 namespace dozuv {
 
@@ -11,7 +12,10 @@ std::optional<LoadError> readRdfDocument(DocumentSource& source, OntologySyntax 
                                          OWLOntology& ontology,
                                          std::vector<std::string>& warnings) {
     RdfGraph graph(ontology.mutableTerms());
-    if (auto error = readRdfTriples(source, syntax, graph, warnings)) return error;
+    std::optional<LoadError> error = syntax == OntologySyntax::RDFXML
+                                         ? readRdfXmlTriples(source, graph, warnings)
+                                         : readSerdTriples(source, syntax, graph);
+    if (error) return error;
     graph.buildIndex();
     RdfMappingReport report =
         mapRdfGraph(graph, ontology, ontology.manager().nextDocumentNumber(), source.name());

@@ -13,11 +13,9 @@ RdfNodeId RdfGraph::addNode(RdfNodeKind kind, std::uint32_t value, RdfTerm term)
 }
 
 RdfNodeId RdfGraph::iriNode(std::string_view text) {
-    if (auto it = iriNodes_.find(text); it != iriNodes_.end()) return it->second;
-    OWLIRI iri = OWLIRI::create(text);
-    RdfNodeId id = addNode(RdfNodeKind::Iri, iri.index(), rdfTermOf(text));
-    iriNodes_.emplace(iri.string(), id);
-    return id;
+    return iriNodes_.findOrAdd(
+        text, [this](RdfNodeId node) { return iri(node).string(); },
+        [&] { return addNode(RdfNodeKind::Iri, OWLIRI::create(text).index(), rdfTermOf(text)); });
 }
 
 std::string_view RdfGraph::storeLabel(std::string_view label) {
@@ -34,12 +32,30 @@ std::string_view RdfGraph::storeLabel(std::string_view label) {
 }
 
 RdfNodeId RdfGraph::blankNode(std::string_view label) {
-    if (auto it = blankNodes_.find(label); it != blankNodes_.end()) return it->second;
-    std::string_view stored = storeLabel(label);
+    return blankNodes_.findOrAdd(
+        label, [this](RdfNodeId node) { return blankLabel(node); },
+        [&] {
+            std::string_view stored = storeLabel(label);
+            RdfNodeId id = addNode(RdfNodeKind::Blank,
+                                   static_cast<std::uint32_t>(blankLabels_.size()), RdfTerm::None);
+            blankLabels_.push_back(stored);
+            return id;
+        });
+}
+
+RdfNodeId RdfGraph::freshBlankNode() {
+    char digits[16];
+    char* end = digits + sizeof digits;
+    char* begin = end;
+    std::uint32_t n = ++freshBlankCount_;
+    do {
+        *--begin = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    std::string_view stored = storeLabel({begin, static_cast<std::size_t>(end - begin)});
     RdfNodeId id =
         addNode(RdfNodeKind::Blank, static_cast<std::uint32_t>(blankLabels_.size()), RdfTerm::None);
     blankLabels_.push_back(stored);
-    blankNodes_.emplace(stored, id);
     return id;
 }
 

@@ -3,13 +3,13 @@
 #include "ontology/OWLIRI.h"
 #include "ontology/TermStore.h"
 #include "ontology/rdf/RdfVocabulary.h"
+#include "ontology/rdf/TextIndex.h"
 
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace dozuv {
@@ -40,6 +40,10 @@ public:
 
     RdfNodeId iriNode(std::string_view iri);
     RdfNodeId blankNode(std::string_view label);
+    /// A blank node the document does not name (an RDF/XML node element without rdf:about or
+    /// rdf:nodeID, a collection cell). Its label is a decimal number, which no RDF/XML
+    /// rdf:nodeID can be, so it never meets a labelled one.
+    RdfNodeId freshBlankNode();
     /// A literal; an empty `datatype` means xsd:string, or rdf:langString with a `language`.
     RdfNodeId literalNode(std::string_view lexicalForm, std::string_view datatype,
                           std::string_view language);
@@ -80,12 +84,13 @@ private:
     std::vector<std::uint32_t> values_;
     std::vector<RdfTerm> termsByNode_;
     std::vector<RdfTriple> triples_;
-    std::unordered_map<std::string_view, RdfNodeId> iriNodes_;   // keys live in the IRI table
-    std::unordered_map<std::string_view, RdfNodeId> blankNodes_; // keys live in labelChunks_
+    TextIndex iriNodes_;   // texts live in the IRI table
+    TextIndex blankNodes_; // texts live in labelChunks_
     std::vector<std::string_view> blankLabels_;
     std::vector<std::unique_ptr<char[]>> labelChunks_;
     std::size_t labelChunkUsed_ = 0;
     std::size_t labelChunkSize_ = 0;
+    std::uint32_t freshBlankCount_ = 0;
     std::vector<RdfNodeId> literalNodes_; // by term id; kNoRdfNode where not a node yet
     OWLIRI xsdString_ = OWLIRI::create(vocabulary::kXsdString);
     OWLIRI rdfLangString_ = OWLIRI::create(vocabulary::kRdfLangString);

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "model/description/Item.h"
 #include "model/matchmaking/Abduction.h"
 #include "model/matchmaking/Composition.h"
 #include "model/matchmaking/Contraction.h"
-#include "model/description/Item.h"
 
 #include <nlohmann/json.hpp>
 
-namespace dozuv::tool {
+namespace dozuv {
 
 // The JSON forms of the library's matchmaking values. Descriptions appear as their text form
 // ("(Laptop ∧ ≥8hasRamGB)", "Thing" when empty), penalties as numbers, items as full IRIs.
@@ -21,4 +21,4 @@ nlohmann::ordered_json jsonOf(const Contraction& contraction);
 /// `{"covered": [IRIs in the order chosen], "uncovered"}`.
 nlohmann::ordered_json jsonOf(const Composition& composition);
 
-} // namespace dozuv::tool
+} // namespace dozuv

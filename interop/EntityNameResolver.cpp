@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-namespace dozuv::tool {
+namespace dozuv {
 namespace {
 
 struct WellKnownPrefix {
@@ -145,4 +145,4 @@ EntityNameResolver::Resolution EntityNameResolver::unknown(std::string_view name
     return {std::nullopt, std::move(error)};
 }
 
-} // namespace dozuv::tool
+} // namespace dozuv

@@ -1,6 +1,6 @@
 #include "MatchmakingJson.h"
 
-namespace dozuv::tool {
+namespace dozuv {
 
 nlohmann::ordered_json jsonOf(const Item& item) {
     return {{"iri", std::string(item.iri().string())},
@@ -25,4 +25,4 @@ nlohmann::ordered_json jsonOf(const Composition& composition) {
             {"uncovered", composition.uncoveredRequest.description()}};
 }
 
-} // namespace dozuv::tool
+} // namespace dozuv

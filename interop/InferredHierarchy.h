@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace dozuv::tool {
+namespace dozuv {
 
 /// The class hierarchy a classified knowledge base infers, in a canonical form that two
 /// reasoners' answers can be compared in: everything is a full IRI text and every list is
@@ -38,4 +38,4 @@ std::string functionalSyntaxOf(const InferredHierarchy& hierarchy);
 /// (pairs), `equivalentClasses` (groups) and `unsatisfiable`.
 nlohmann::ordered_json jsonOf(const InferredHierarchy& hierarchy);
 
-} // namespace dozuv::tool
+} // namespace dozuv

@@ -1,15 +1,15 @@
 #include "ResourceRanking.h"
 
 #include "MatchmakingJson.h"
-#include "model/logging/Logger.h"
 #include "model/description/TextOrder.h"
+#include "model/logging/Logger.h"
 
 #include <algorithm>
 #include <array>
 #include <iostream>
 #include <string>
 
-namespace dozuv::tool {
+namespace dozuv {
 
 std::vector<RankedResource> rankResources(DozuvIdavovid& reasoner, const Item& request,
                                           const std::function<void()>& ranked) {
@@ -59,7 +59,7 @@ std::size_t widthOf(const std::string& text) {
 
 } // namespace
 
-void printRankingTable(const std::vector<RankedResource>& ranking) {
+std::string rankingTableOf(const std::vector<RankedResource>& ranking) {
     std::vector<Row> rows;
     rows.push_back({"rank", "resource", "compatible", "contraction", "abduction", "explanation"});
     for (std::size_t i = 0; i < ranking.size(); ++i) {
@@ -78,6 +78,7 @@ void printRankingTable(const std::vector<RankedResource>& ranking) {
     for (const Row& row : rows)
         for (std::size_t c = 0; c < kColumns; ++c)
             widths[c] = std::max(widths[c], widthOf(row[c]));
+    std::string table;
     for (const Row& row : rows) {
         std::string line;
         for (std::size_t c = 0; c < kColumns; ++c) {
@@ -89,8 +90,14 @@ void printRankingTable(const std::vector<RankedResource>& ranking) {
                 line += rightAligned[c] ? padding + row[c] : row[c] + padding;
             }
         }
-        std::cout << line << '\n';
+        table += line;
+        table += '\n';
     }
+    return table;
+}
+
+void printRankingTable(const std::vector<RankedResource>& ranking) {
+    std::cout << rankingTableOf(ranking);
 }
 
 nlohmann::ordered_json jsonOf(const Item& request, const std::vector<RankedResource>& ranking) {
@@ -112,4 +119,4 @@ nlohmann::ordered_json jsonOf(const Item& request, const std::vector<RankedResou
     return json;
 }
 
-} // namespace dozuv::tool
+} // namespace dozuv

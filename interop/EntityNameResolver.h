@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace dozuv::tool {
+namespace dozuv {
 
 /// Finds the entity a user means by a name on the command line, among the entities of one kind
 /// (the classes of an ontology, its resources, its requests). A name is
@@ -43,4 +43,4 @@ private:
     std::optional<std::string> defaultNamespace_;
 };
 
-} // namespace dozuv::tool
+} // namespace dozuv

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-namespace dozuv::tool {
+namespace dozuv {
 namespace {
 
 /// The IRI texts of the classes `node` stands for: its name and its equivalents.
@@ -107,4 +107,4 @@ nlohmann::ordered_json jsonOf(const InferredHierarchy& hierarchy) {
     return json;
 }
 
-} // namespace dozuv::tool
+} // namespace dozuv

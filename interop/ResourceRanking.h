@@ -6,9 +6,10 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
-namespace dozuv::tool {
+namespace dozuv {
 
 /// One resource's place in the ranking for a request.
 struct RankedResource {
@@ -31,10 +32,13 @@ std::vector<RankedResource> rankResources(DozuvIdavovid& reasoner, const Item& r
 
 /// The ranking as a table, one resource a line: rank, resource IRI, compatible, the penalties
 /// of contraction and abduction, and what the request gives up and what is hypothesised.
+std::string rankingTableOf(const std::vector<RankedResource>& ranking);
+
+/// Prints `rankingTableOf(ranking)` on standard output.
 void printRankingTable(const std::vector<RankedResource>& ranking);
 
 /// `{"request", "description", "ranking": [{"rank", "resource", "compatible", "abduction": {…},
 /// "contraction": {…}}, …]}`, the contraction only for incompatible resources.
 nlohmann::ordered_json jsonOf(const Item& request, const std::vector<RankedResource>& ranking);
 
-} // namespace dozuv::tool
+} // namespace dozuv

@@ -1,0 +1,125 @@
+#pragma once
+
+// What the taxonomy insertion searches keep over dense node indices, so that a search touches
+// only the nodes it visits: visited marks that are emptied in constant time, the normal forms
+// already computed for node names with a small signature of what they hold, and the memo of
+// the descendant rule of one bottom search.
+
+#include "model/classification/Taxonomy.h"
+#include "model/description/SemanticDescription.h"
+#include "model/ids/IdIndex.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace dozuv {
+
+/// A set of nodes emptied in constant time (an epoch counter per node).
+class NodeMarks {
+public:
+    /// Empties the set, sized for node indices below `nodeCount`.
+    void clear(std::size_t nodeCount) {
+        if (stamps_.size() < nodeCount) stamps_.resize(nodeCount, 0);
+        if (++epoch_ == 0) {
+            std::fill(stamps_.begin(), stamps_.end(), 0);
+            epoch_ = 1;
+        }
+    }
+    bool contains(const Node& n) const { return stamps_[n.index()] == epoch_; }
+    /// True when `n` was not in the set yet.
+    bool insert(const Node& n) {
+        std::uint32_t& s = stamps_[n.index()];
+        if (s == epoch_) return false;
+        s = epoch_;
+        return true;
+    }
+
+private:
+    std::vector<std::uint32_t> stamps_;
+    std::uint32_t epoch_ = 0;
+};
+
+/// A 64-bit summary of the names a normal form mentions at its top level (atomic and negated
+/// concepts, roles of number and universal restrictions). A description subsumed by another
+/// that is not Nothing mentions everything the other mentions, so a bit of the subsumer
+/// missing from the subsumee proves the subsumption false without running the test.
+inline std::uint64_t signatureOf(const SemanticDescription& d) {
+    auto bit = [](IriId id, std::uint64_t salt) {
+        std::uint64_t x = (static_cast<std::uint64_t>(id) + salt) * 0x9E3779B97F4A7C15ULL;
+        return 1ULL << (x >> 58);
+    };
+    std::uint64_t s = 0;
+    for (const AtomicConcept& a : d.atomicConcepts) s |= bit(a.iriId(), 0);
+    for (const AtomicConcept& a : d.negatedConcepts) s |= bit(a.iriId(), 0x1000001);
+    for (const GreaterThanRole& r : d.greaterThanRoles) s |= bit(r.iriId(), 0x2000003);
+    for (const LessThanRole& r : d.lessThanRoles) s |= bit(r.iriId(), 0x3000005);
+    for (const UniversalRole& r : d.universalRoles) s |= bit(r.iriId(), 0x4000007);
+    return s;
+}
+
+/// The normal form of a node's name, once the knowledge base has computed it.
+struct KnownNormalForm {
+    const SemanticDescription* description = nullptr; // owned by the class's entry
+    std::uint64_t signature = 0;
+    bool isNothing = false;
+    /// An atomic concept of the normal form (the node's own name when it holds it, else the
+    /// first one): only a description holding it too can be subsumed by this one, unless that
+    /// description is Nothing. Absent (0 with `hasKey` false) for a form without atomic concepts.
+    IriId key = 0;
+    bool hasKey = false;
+};
+
+/// The cache's true answers grouped by one side (the subsumer, or the subsumed class), so that
+/// the classes known to be on the other side are found without scanning candidates. An answer
+/// later overwritten stays listed; readers check the cache.
+class TrueAnswerIndex {
+public:
+    void add(IriId key, IriId other) {
+        std::uint32_t head = heads_.find(key);
+        links_.push_back(Link{other, head});
+        heads_.assign(key, static_cast<std::uint32_t>(links_.size() - 1));
+    }
+    /// Calls `f(other)` for each class listed under `key` (latest first).
+    template <class F> void forEach(IriId key, F&& f) const {
+        for (std::uint32_t i = heads_.find(key); i != IdIndex::kAbsent; i = links_[i].next)
+            f(links_[i].other);
+    }
+
+private:
+    struct Link {
+        IriId other;
+        std::uint32_t next;
+    };
+    IdIndex heads_;
+    std::vector<Link> links_;
+};
+
+/// Working memory of the searches, reused from one search to the next.
+struct SearchState {
+    NodeMarks visited;
+    NodeMarks candidates;
+    NodeMarks walked;
+    std::vector<KnownNormalForm> normalForms; // by node index
+
+    // Top search: for each node, how far its added successors were looked at; those with a
+    // known key filed under (node, key), the others (normal form not yet computed, or without
+    // atomic concepts) kept apart and filed once their key is known.
+    std::vector<std::uint32_t> successorsSeen;
+    std::vector<std::vector<Node*>> openSuccessors;
+    IdIndex keyedHeads; // packed (node index, key) -> last link
+    struct KeyedLink {
+        Node* successor;
+        std::uint32_t next;
+    };
+    std::vector<KeyedLink> keyedLinks;
+
+    // Descendant rule of one bottom search: for each node, which members of the predecessor
+    // list lie above it (bit i for member i), computed once per node and search.
+    std::vector<std::uint32_t> aboveStamps;
+    std::vector<std::uint64_t> aboveMasks;
+    std::vector<bool> aboveDone;
+    std::uint32_t aboveEpoch = 0;
+};
+
+} // namespace dozuv

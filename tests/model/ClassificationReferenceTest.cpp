@@ -1,0 +1,103 @@
+// The library's classification against the literal searches (ReferenceClassification.h), on
+// every corpus ontology and on a table of seeded generated TBoxes: the same taxonomy, built the
+// same way, and the same consistency answers.
+
+#include "KBFixture.h"
+#include "ReferenceClassification.h"
+
+#include "bench/GeneratedTBox.h"
+
+#include <filesystem>
+
+using namespace dozuv;
+using namespace dozuv::testing;
+
+namespace {
+
+std::vector<std::string> unsatisfiable(const Taxonomy& t) {
+    std::vector<std::string> out;
+    if (t.bottom().equivalents())
+        t.bottom().equivalents()->forEach([&](IriId id) { out.emplace_back(OWLIRI::fromId(id).string()); });
+    return out;
+}
+
+// Classifies `ontology` both ways (from fresh knowledge bases) and compares; with
+// `stopIfInconsistent`, the run that stops at the first unsatisfiable class.
+void expectSameAsReference(const OWLOntology& ontology, bool stopIfInconsistent, const std::string& what) {
+    KBWrapper fast(ontology);
+    KBWrapper literal(ontology);
+    ReferenceClassifier reference(literal);
+    bool fastResult = fast.computeTaxonomy(stopIfInconsistent);
+    bool referenceResult = reference.computeTaxonomy(stopIfInconsistent);
+    EXPECT_EQ(fastResult, referenceResult) << what;
+    EXPECT_EQ(fast.state().isClassified, reference.state().isClassified) << what;
+    EXPECT_EQ(fast.state().isConsistent, reference.state().isConsistent) << what;
+    EXPECT_EQ(unsatisfiable(fast.taxonomy()), unsatisfiable(reference.taxonomy())) << what;
+    std::string a = taxonomyDump(fast.taxonomy());
+    std::string b = taxonomyDump(reference.taxonomy());
+    if (a == b) return;
+    // Report the first differing line rather than two whole taxonomies.
+    std::istringstream sa(a), sb(b);
+    std::string la, lb;
+    int line = 1;
+    while (std::getline(sa, la) && std::getline(sb, lb) && la == lb) ++line;
+    ADD_FAILURE() << what << ": taxonomies differ at line " << line << "\n  fast:      " << la.substr(0, 300)
+                  << "\n  reference: " << lb.substr(0, 300);
+}
+
+class CorpusClassification : public ::testing::TestWithParam<const char*> {};
+
+const char* const kCorpus[] = {
+    "camera.owl", "koala.owl", "pizza.owl", "wine.owl", "food.owl", "people+pets.owl", "univ-bench.owl",
+    "fbdv.ofn", "owl2primer-family.ofn", "roberts-family-full-D.owl.xml", "dmkb.owl.xml",
+    "CommonCoreOntologiesMerged.ttl", "opengalen-no-propchains.owl.xml", "ordo.owl", "go.owl.xml.xz",
+    "family-benchmark_rich_background.owl",
+};
+
+} // namespace
+
+TEST_P(CorpusClassification, SameTaxonomyAsTheLiteralSearches) {
+    std::filesystem::path path = std::filesystem::path(DOZUV_CORPUS_DIR) / GetParam();
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is not in the corpus";
+    auto manager = OWLOntologyManager::create();
+    LoadOptions options;
+    options.followImports = false;
+    LoadResult loaded = manager->loadOntologyFromDocument(path, options);
+    ASSERT_TRUE(loaded) << loaded.error->toString();
+    expectSameAsReference(*loaded.ontology, false, GetParam());
+    expectSameAsReference(*loaded.ontology, true, std::string(GetParam()) + " (consistency run)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusClassification, ::testing::ValuesIn(kCorpus),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                             std::string name = param.param;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+// A seeded table: small TBoxes with every construct at high rates (definition cycles, named
+// and complex equivalences, disjointness, number restrictions, nested universals, unsatisfiable
+// classes), over shallow and deep, narrow and wide hierarchies.
+TEST(GeneratedClassification, SameTaxonomyAsTheLiteralSearches) {
+    for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+        const int classes = 8 + static_cast<int>((seed * 37) % 140);
+        const std::string text = generated::generateTBox(generated::stressShape(classes, seed), seed);
+        auto manager = OWLOntologyManager::create();
+        LoadResult loaded = manager->loadOntologyFromText(text, "generated.ofn");
+        ASSERT_TRUE(loaded) << "seed " << seed << ": " << loaded.error->toString();
+        expectSameAsReference(*loaded.ontology, false, "seed " + std::to_string(seed));
+        expectSameAsReference(*loaded.ontology, true, "seed " + std::to_string(seed) + " (consistency run)");
+    }
+}
+
+// The biomedical shape at a size where the searches meet wide levels and many definitions.
+TEST(GeneratedClassification, BiomedicalShapeMatchesTheLiteralSearches) {
+    for (std::uint64_t seed : {11u, 12u, 13u}) {
+        auto manager = OWLOntologyManager::create();
+        LoadResult loaded =
+            manager->loadOntologyFromText(generated::generateTBox(generated::biomedicalShape(3000), seed), "generated.ofn");
+        ASSERT_TRUE(loaded) << loaded.error->toString();
+        expectSameAsReference(*loaded.ontology, false, "biomedical seed " + std::to_string(seed));
+    }
+}
