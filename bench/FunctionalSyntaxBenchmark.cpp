@@ -97,6 +97,7 @@ BENCHMARK(BM_ParseGenerated)
     ->Arg(1)
     ->Arg(4)
     ->Arg(16)
+    ->Arg(100)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 

@@ -1,8 +1,13 @@
 #include "DocumentSource.h"
 
 #include <lzma.h>
+#include <sys/mman.h>
 #include <zlib.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +17,7 @@ namespace dozuv {
 
 namespace {
 constexpr std::size_t kRawChunk = 1 << 16;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 } // namespace
 
 /// Compressed input waiting to be decoded, and the decoder state.
@@ -89,6 +95,9 @@ std::unique_ptr<DocumentSource> DocumentSource::fromText(std::string_view text,
     source->name_ = std::string(name);
     source->memory_ = text;
     source->wholeText_ = text;
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        source->memory_.remove_prefix(kByteOrderMark.size());
+    source->startSeen_ = true;
     return source;
 }
 
@@ -98,7 +107,41 @@ std::unique_ptr<DocumentSource> DocumentSource::reopen(std::optional<LoadError>&
 }
 
 DocumentSource::~DocumentSource() {
+    if (mapping_ != nullptr) munmap(mapping_, mappingSize_);
     if (file_ != nullptr) std::fclose(file_);
+}
+
+std::optional<std::string_view> DocumentSource::mapWhole() {
+    if (file_ == nullptr || compression_ != DocumentCompression::None || delivered_ != 0 ||
+        mapping_ != nullptr || error_)
+        return std::nullopt;
+    const int fd = fileno(file_);
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0)
+        return std::nullopt;
+    const auto size = static_cast<std::size_t>(status.st_size);
+    void* mapping = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (mapping == MAP_FAILED) return std::nullopt;
+    madvise(mapping, size, MADV_SEQUENTIAL);
+    mapping_ = mapping;
+    mappingSize_ = size;
+    std::string_view text(static_cast<const char*>(mapping), size);
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
+    delivered_ = text.size();
+    finished_ = true;
+    peeked_.clear();
+    peekedOffset_ = 0;
+    return text;
+}
+
+void DocumentSource::releaseMappedBefore(std::size_t offset) {
+    if (mapping_ == nullptr) return;
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t end = std::min(offset, mappingSize_) / page * page;
+    if (end <= released_) return;
+    madvise(static_cast<char*>(mapping_) + released_, end - released_, MADV_DONTNEED);
+    released_ = end;
 }
 
 void DocumentSource::fail(std::string message) {
@@ -187,7 +230,22 @@ std::size_t DocumentSource::readDecoded(char* buffer, std::size_t size) {
     return error_ ? 0 : produced;
 }
 
+// Decodes the first bytes into the peek buffer and drops a byte-order mark found there.
+void DocumentSource::skipByteOrderMark() {
+    startSeen_ = true;
+    peeked_.resize(kByteOrderMark.size());
+    std::size_t have = 0;
+    while (have < peeked_.size()) {
+        std::size_t n = readDecoded(peeked_.data() + have, peeked_.size() - have);
+        if (n == 0) break;
+        have += n;
+    }
+    peeked_.resize(have);
+    if (peeked_ == kByteOrderMark) peeked_.clear();
+}
+
 std::string_view DocumentSource::peek(std::size_t size) {
+    if (!startSeen_) skipByteOrderMark();
     std::size_t available = peeked_.size() - peekedOffset_;
     if (available < size) {
         peeked_.erase(0, peekedOffset_);
@@ -205,6 +263,7 @@ std::string_view DocumentSource::peek(std::size_t size) {
 }
 
 std::size_t DocumentSource::read(char* buffer, std::size_t size) {
+    if (!startSeen_) skipByteOrderMark();
     std::size_t n = 0;
     if (peekedOffset_ < peeked_.size()) {
         n = std::min(size, peeked_.size() - peekedOffset_);

@@ -21,6 +21,8 @@ enum class DocumentCompression {
 /// The bytes of one ontology document, read front to back: a file (gzip and xz files are
 /// decompressed on the fly, recognised by their magic bytes) or text held in memory. Readers
 /// that stream pull chunks with `read`; a reader that needs the whole text calls `readAll`.
+/// A UTF-8 byte-order mark at the start of the (decompressed) document is no part of its
+/// text: readers never see it, whatever the syntax.
 class DocumentSource {
 public:
     /// Opens the file at `path`; on failure returns null and sets `error`.
@@ -51,6 +53,14 @@ public:
     std::size_t read(char* buffer, std::size_t size);
     /// Appends everything not read yet to `out`; false after an error.
     bool readAll(std::string& out);
+    /// The whole document as one text, without copying it, for a reader that needs it all:
+    /// available for an uncompressed file nothing has been read from (peeking is fine);
+    /// absent otherwise, and then `readAll` is the way. The text stays valid as long as the
+    /// source; it counts as read.
+    std::optional<std::string_view> mapWhole();
+    /// Says that the mapped text before `offset` will be read rarely if ever again (only to
+    /// locate an error): its memory may be given back, and is read in again when needed.
+    void releaseMappedBefore(std::size_t offset);
     /// Why reading stopped early (a read error, a corrupt archive); absent while all is well.
     const std::optional<LoadError>& error() const { return error_; }
     /// Bytes handed out so far (after decompression).
@@ -61,6 +71,7 @@ private:
     DocumentSource() = default;
     std::size_t readDecoded(char* buffer, std::size_t size);
     std::size_t readRaw(char* buffer, std::size_t size);
+    void skipByteOrderMark();
     void fail(std::string message);
 
     std::string name_;
@@ -69,11 +80,15 @@ private:
     std::FILE* file_ = nullptr;
     std::string_view memory_;
     std::string_view wholeText_; // all of a document held in memory
+    void* mapping_ = nullptr;    // the file mapped by `mapWhole`
+    std::size_t mappingSize_ = 0;
+    std::size_t released_ = 0; // bytes of the mapping given back
     std::unique_ptr<Decoder> decoder_;
     std::string peeked_; // decoded bytes handed out by `peek` and not yet by `read`
     std::size_t peekedOffset_ = 0;
     std::size_t delivered_ = 0;
     bool finished_ = false;
+    bool startSeen_ = false; // the byte-order mark, if any, has been skipped
     std::optional<LoadError> error_;
 };
 

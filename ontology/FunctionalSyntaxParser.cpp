@@ -1,8 +1,8 @@
 #include "FunctionalSyntaxParser.h"
 
+#include "IriCache.h"
 #include "OWLOntologyManager.h"
 #include "fss/Grammar.h"
-#include "fss/IriCache.h"
 #include "fss/Lexer.h"
 #include "fss/NameSyntax.h"
 #include "fss/PrefixMap.h"
@@ -44,17 +44,25 @@ enum class Phase : std::uint8_t {
 class Reader {
 public:
     Reader(std::string_view text, std::string_view fileName, OWLOntology& ontology,
-           std::vector<std::string>* warnings)
-        : text_(text), fileName_(fileName), ontology_(ontology), warnings_(warnings), store_(ontology.mutableTerms()),
+           std::vector<std::string>* warnings, const std::function<void(std::size_t)>& passed)
+        : text_(text), fileName_(fileName), ontology_(ontology), warnings_(warnings),
+          passed_(passed), store_(ontology.mutableTerms()),
           lexer_(text), xsdString_(OWLIRI::create("http://www.w3.org/2001/XMLSchema#string")),
           rdfLangString_(OWLIRI::create("http://www.w3.org/1999/02/22-rdf-syntax-ns#langString")),
           rdfsLiteral_(OWLIRI::create("http://www.w3.org/2000/01/rdf-schema#Literal")) {
         blankNodePrefix_ = std::to_string(ontology.manager().nextDocumentNumber()) + "_";
+        // Typical documents hold a structure for every 20 to 40 bytes of text; making room
+        // up front spares the store from moving its arrays while they fill.
+        store_.reserve(text.size() / 24, text.size() / 8);
     }
 
     std::optional<LoadError> run() {
         for (;;) {
             Token token = lexer_.next();
+            if (token.offset >= nextReport_ && passed_) {
+                passed_(token.offset);
+                nextReport_ = token.offset + kReportInterval;
+            }
             bool ok = frames_.empty() ? onOntologyToken(token) : onConstructToken(token);
             if (!ok) return error_;
             if (token.type == TokenType::EndOfFile) return std::nullopt;
@@ -558,6 +566,9 @@ private:
     std::string_view fileName_;
     OWLOntology& ontology_;
     std::vector<std::string>* warnings_;
+    const std::function<void(std::size_t)>& passed_;
+    static constexpr std::size_t kReportInterval = std::size_t{1} << 22;
+    std::size_t nextReport_ = kReportInterval;
     TermStore& store_;
     Lexer lexer_;
     PrefixMap prefixes_;
@@ -580,8 +591,9 @@ private:
 
 std::optional<LoadError> parseFunctionalSyntax(std::string_view text, std::string_view fileName,
                                                OWLOntology& ontology,
-                                               std::vector<std::string>* warnings) {
-    return Reader(text, fileName, ontology, warnings).run();
+                                               std::vector<std::string>* warnings,
+                                               const std::function<void(std::size_t)>& passed) {
+    return Reader(text, fileName, ontology, warnings, passed).run();
 }
 
 } // namespace dozuv

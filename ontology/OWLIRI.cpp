@@ -1,5 +1,7 @@
 #include "OWLIRI.h"
 
+#include "HashIndex.h"
+#include "TextArena.h"
 #include "Utf8.h"
 
 #include <array>
@@ -7,9 +9,6 @@
 #include <cassert>
 #include <memory>
 #include <mutex>
-#include <string>
-#include <unordered_map>
-#include <vector>
 
 namespace dozuv {
 namespace {
@@ -50,27 +49,19 @@ public:
 
     std::uint32_t intern(std::string_view text) {
         std::lock_guard lock(mutex_);
-        if (auto it = index_.find(text); it != index_.end()) return it->second;
-        const char* stored = storeText(text);
-        std::uint32_t id = count_.load(std::memory_order_relaxed);
-        auto [segment, offset] = locate(id);
-        Entry* entries = segments_[segment].load(std::memory_order_relaxed);
-        if (entries == nullptr) {
-            entries = new Entry[segmentSize(segment)];
-            segments_[segment].store(entries, std::memory_order_release);
-        }
-        std::string_view view(stored, text.size());
-        entries[offset] = Entry{stored, static_cast<std::uint32_t>(text.size()),
-                                computeRemainderStart(view)};
-        index_.emplace(view, id);
-        count_.store(id + 1, std::memory_order_release);
-        return id;
+        const std::uint32_t count = count_.load(std::memory_order_relaxed);
+        return index_.findOrAdd(
+            hashBytes(text),
+            [&](std::uint32_t id) {
+                const Entry& e = entryAt(id);
+                return std::string_view(e.data, e.length) == text;
+            },
+            [&] { return append(count, text); });
     }
 
     const Entry& entry(std::uint32_t id) const {
         assert(id < count_.load(std::memory_order_acquire));
-        auto [segment, offset] = locate(id);
-        return segments_[segment].load(std::memory_order_acquire)[offset];
+        return entryAt(id);
     }
 
     std::size_t count() const { return count_.load(std::memory_order_acquire); }
@@ -94,32 +85,31 @@ private:
         return {segment, static_cast<std::size_t>(v - (std::uint64_t{1} << top))};
     }
 
-    const char* storeText(std::string_view text) {
-        constexpr std::size_t kChunk = 1 << 16;
-        if (text.size() > kChunk / 4) {
-            auto& big = chunks_.emplace_back(std::make_unique<char[]>(text.size() + 1));
-            std::copy(text.begin(), text.end(), big.get());
-            return big.get();
+    const Entry& entryAt(std::uint32_t id) const {
+        auto [segment, offset] = locate(id);
+        return segments_[segment].load(std::memory_order_acquire)[offset];
+    }
+
+    // Stores `text` as entry `id`, the next one, and publishes it.
+    std::uint32_t append(std::uint32_t id, std::string_view text) {
+        auto [segment, offset] = locate(id);
+        Entry* entries = segments_[segment].load(std::memory_order_relaxed);
+        if (entries == nullptr) {
+            entries = new Entry[segmentSize(segment)];
+            segments_[segment].store(entries, std::memory_order_release);
         }
-        if (chunks_.empty() || chunkUsed_ + text.size() > kChunk) {
-            // Keep the current chunk as the last element so small strings keep filling it.
-            chunks_.emplace_back(std::make_unique<char[]>(kChunk));
-            current_ = chunks_.back().get();
-            chunkUsed_ = 0;
-        }
-        char* out = current_ + chunkUsed_;
-        std::copy(text.begin(), text.end(), out);
-        chunkUsed_ += text.size();
-        return out;
+        std::string_view stored = text_.store(text);
+        entries[offset] = Entry{stored.data(), static_cast<std::uint32_t>(stored.size()),
+                                computeRemainderStart(stored)};
+        count_.store(id + 1, std::memory_order_release);
+        return id;
     }
 
     std::mutex mutex_;
-    std::unordered_map<std::string_view, std::uint32_t> index_;
+    HashIndex index_{12}; // of the entries, by text
     std::array<std::atomic<Entry*>, kSegments> segments_{};
     std::atomic<std::uint32_t> count_{0};
-    std::vector<std::unique_ptr<char[]>> chunks_;
-    char* current_ = nullptr;
-    std::size_t chunkUsed_ = 0;
+    TextArena text_;
 };
 
 } // namespace

@@ -67,6 +67,10 @@ std::optional<LoadError> OWLOntologyManager::readDocument(DocumentSource& source
     if (isRoot) ontology.setSyntax(*syntax);
     switch (*syntax) {
     case OntologySyntax::FunctionalSyntax: {
+        if (std::optional<std::string_view> mapped = source.mapWhole())
+            return parseFunctionalSyntax(
+                *mapped, source.name(), ontology, &warnings,
+                [&](std::size_t passed) { source.releaseMappedBefore(passed); });
         std::string text;
         if (!source.readAll(text)) return source.error();
         return parseFunctionalSyntax(text, source.name(), ontology, &warnings);

@@ -73,20 +73,20 @@ Regions regionsOf(TermKind kind, std::size_t count, std::uint32_t annotations) {
 } // namespace
 
 TermStore::TermStore() {
-    table_.assign(1024, kNoTerm);
     strings_.emplace_back(); // string id 0 is the empty text
-    stringIndex_.emplace(std::string_view(strings_.front()), 0);
+    stringIndex_.add(hashBytes({}), 0);
     [[maybe_unused]] TermId thing = entity(TermKind::Class, OWLRDFVocabulary::OWLThing.IRI());
     [[maybe_unused]] TermId nothing = entity(TermKind::Class, OWLRDFVocabulary::OWLNothing.IRI());
     assert(thing == kThingClass && nothing == kNothingClass);
 }
 
 std::uint32_t TermStore::internString(std::string_view s) {
-    if (auto it = stringIndex_.find(s); it != stringIndex_.end()) return it->second;
-    auto id = static_cast<std::uint32_t>(strings_.size());
-    strings_.emplace_back(s);
-    stringIndex_.emplace(std::string_view(strings_.back()), id);
-    return id;
+    return stringIndex_.findOrAdd(
+        hashBytes(s), [&](std::uint32_t id) { return strings_[id] == s; },
+        [&] {
+            strings_.push_back(text_.store(s));
+            return static_cast<std::uint32_t>(strings_.size() - 1);
+        });
 }
 
 TermId TermStore::entity(TermKind kind, OWLIRI iri) {
@@ -109,11 +109,27 @@ TermId TermStore::anonymousIndividual(std::string_view label) {
 }
 
 TermId TermStore::literal(std::string_view lexicalForm, OWLIRI datatype, std::string_view language) {
+    // Looked up by content in the one index of structures: a new literal costs one probe, and
+    // its lexical form is stored once, when the literal is new.
     TermNode n{TermKind::Literal};
-    n.value = internString(lexicalForm);
-    n.aux = internString(language);
-    n.first = datatype.index(); // a literal has no operands; `first` holds the datatype
-    return intern(n, {});
+    n.aux = internString(language); // few distinct tags: this table stays in the cache
+    n.first = datatype.index();     // a literal has no operands; `first` holds the datatype
+    const std::uint64_t h =
+        mix(hashBytes(lexicalForm) ^ (std::uint64_t{n.aux} << 32 | n.first) ^
+            static_cast<std::uint64_t>(TermKind::Literal) << 56);
+    return index_.findOrAdd(
+        h,
+        [&](TermId candidate) {
+            const TermNode& e = nodes_[candidate];
+            return e.kind == TermKind::Literal && e.first == n.first && e.aux == n.aux &&
+                   strings_[e.value] == lexicalForm;
+        },
+        [&] {
+            n.value = strings_.size();
+            strings_.push_back(text_.store(lexicalForm));
+            nodes_.push_back(n);
+            return static_cast<TermId>(nodes_.size() - 1);
+        });
 }
 
 LiteralView TermStore::literalOf(TermId id) const {
@@ -143,7 +159,7 @@ TermId TermStore::make(TermKind kind, std::span<const TermId> operands, std::uin
 
 std::uint64_t TermStore::hashOf(const TermNode& n, std::span<const TermId> ops) const {
     std::uint64_t h = mix((static_cast<std::uint64_t>(n.kind) << 56) ^ n.value);
-    h = mix(h ^ (static_cast<std::uint64_t>(n.aux) << 32 | (n.kind == TermKind::Literal ? n.first : 0)));
+    h = mix(h ^ static_cast<std::uint64_t>(n.aux) << 32);
     Regions r = regionsOf(n.kind, ops.size(), annotationCountOf(n));
     for (std::size_t i = 0; i < r.setBegin; ++i) h = mix(h + ops[i] + 1);
     std::uint64_t set = 0;
@@ -160,7 +176,6 @@ bool TermStore::sameContent(TermId existing, const TermNode& n, std::span<const 
     const TermNode& e = nodes_[existing];
     if (e.kind != n.kind || e.value != n.value || e.aux != n.aux || e.count != ops.size())
         return false;
-    if (n.kind == TermKind::Literal) return e.first == n.first;
     std::span<const TermId> other = operands(existing);
     Regions r = regionsOf(n.kind, ops.size(), annotationCountOf(n));
     if (!std::equal(ops.begin(), ops.begin() + static_cast<std::ptrdiff_t>(r.setBegin), other.begin()))
@@ -172,36 +187,28 @@ bool TermStore::sameContent(TermId existing, const TermNode& n, std::span<const 
 }
 
 TermId TermStore::intern(const TermNode& n, std::span<const TermId> ops) {
-    std::uint64_t h = hashOf(n, ops);
-    std::size_t mask = table_.size() - 1;
-    std::size_t slot = h & mask;
-    while (table_[slot] != kNoTerm) {
-        TermId candidate = table_[slot];
-        if (hashes_[candidate] == h && sameContent(candidate, n, ops)) return candidate;
-        slot = (slot + 1) & mask;
-    }
-    auto id = static_cast<TermId>(nodes_.size());
-    TermNode stored = n;
-    if (n.kind != TermKind::Literal) {
-        stored.first = static_cast<std::uint32_t>(operands_.size());
-        operands_.insert(operands_.end(), ops.begin(), ops.end());
-    }
-    nodes_.push_back(stored);
-    hashes_.push_back(h);
-    table_[slot] = id;
-    if (nodes_.size() * 2 > table_.size()) grow();
-    return id;
+    return index_.findOrAdd(
+        hashOf(n, ops), [&](TermId candidate) { return sameContent(candidate, n, ops); },
+        [&] {
+            auto id = static_cast<TermId>(nodes_.size());
+            TermNode stored = n;
+            stored.first = static_cast<std::uint32_t>(operands_.size());
+            operands_.insert(operands_.end(), ops.begin(), ops.end());
+            nodes_.push_back(stored);
+            return id;
+        });
 }
 
-void TermStore::grow() {
-    std::vector<TermId> bigger(table_.size() * 2, kNoTerm);
-    std::size_t mask = bigger.size() - 1;
-    for (TermId id = 0; id < nodes_.size(); ++id) {
-        std::size_t slot = hashes_[id] & mask;
-        while (bigger[slot] != kNoTerm) slot = (slot + 1) & mask;
-        bigger[slot] = id;
-    }
-    table_.swap(bigger);
+void TermStore::reserve(std::size_t structures, std::size_t operands) {
+    nodes_.reserve(nodes_.size() + structures);
+    operands_.reserve(operands_.size() + operands);
+    index_.reserve(nodes_.size() + structures);
+}
+
+std::size_t TermStore::memoryUsage() const {
+    return nodes_.capacity() * sizeof(TermNode) + operands_.capacity() * sizeof(TermId) +
+           index_.memoryUsage() + strings_.capacity() * sizeof(std::string_view) +
+           text_.memoryUsage() + stringIndex_.memoryUsage();
 }
 
 std::string_view termKindName(TermKind k) {

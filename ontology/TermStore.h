@@ -1,14 +1,14 @@
 #pragma once
 
+#include "HashIndex.h"
+#include "LargeArrayAllocator.h"
 #include "OWLIRI.h"
 #include "TermKind.h"
+#include "TextArena.h"
 
 #include <cstdint>
-#include <deque>
 #include <span>
-#include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace dozuv {
@@ -90,20 +90,25 @@ public:
     std::string_view anonymousLabelOf(TermId id) const { return string(nodes_[id].value); }
     std::uint64_t cardinalityOf(TermId id) const { return nodes_[id].value; }
 
+    /// Makes room for about `structures` more structures with `operands` operands in all, so
+    /// that a reader that knows roughly how much it will add grows nothing while it reads.
+    void reserve(std::size_t structures, std::size_t operands);
+    /// Bytes held by the store.
+    std::size_t memoryUsage() const;
+
 private:
     std::uint32_t internString(std::string_view s);
     std::string_view string(std::uint64_t id) const { return strings_[id]; }
     std::uint64_t hashOf(const TermNode& n, std::span<const TermId> ops) const;
     bool sameContent(TermId existing, const TermNode& n, std::span<const TermId> ops) const;
     TermId intern(const TermNode& n, std::span<const TermId> ops);
-    void grow();
 
-    std::vector<TermNode> nodes_;
-    std::vector<TermId> operands_;
-    std::vector<std::uint64_t> hashes_;
-    std::vector<TermId> table_; // open addressing, kNoTerm marks a free slot
-    std::deque<std::string> strings_;
-    std::unordered_map<std::string_view, std::uint32_t> stringIndex_;
+    std::vector<TermNode, LargeArrayAllocator<TermNode>> nodes_;
+    std::vector<TermId, LargeArrayAllocator<TermId>> operands_;
+    HashIndex index_{10};          // of `nodes_`, by structure
+    std::vector<std::string_view> strings_; // lexical forms, language tags, blank node labels
+    TextArena text_;                // the characters of `strings_`
+    HashIndex stringIndex_{8};     // of the language tags and labels in `strings_`, by text
     std::vector<TermId> scratch_;
 };
 

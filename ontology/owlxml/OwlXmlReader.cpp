@@ -1,9 +1,11 @@
 #include "OwlXmlReader.h"
 
+#include "ontology/IriCache.h"
 #include "ontology/OWLOntologyManager.h"
 #include "ontology/XmlStreamReader.h"
 #include "ontology/rdf/RdfVocabulary.h"
 
+#include <libxml/parserInternals.h>
 #include <libxml/uri.h>
 #include <libxml/xmlreader.h>
 
@@ -304,8 +306,10 @@ public:
     std::optional<LoadError> run() {
         ExternalEntityRefusal refusal;
         std::string base = baseUri();
+        // No XML_PARSE_HUGE: libxml2's own limits on entity amplification, nesting depth and
+        // the length of one text node stay on, so a hostile document fails fast.
         reader_ = openXmlTextReader(source_, base.c_str(),
-                                    XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOCDATA | XML_PARSE_HUGE);
+                                    XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOCDATA);
         if (!reader_) return LoadError{source_.name(), 0, 0, "cannot start the XML parser"};
         xmlTextReaderSetStructuredErrorHandler(reader_.get(), onXmlError, this);
         int status;
@@ -354,9 +358,30 @@ private:
         std::string message = error->message != nullptr ? error->message : "XML error";
         while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
             message.pop_back();
+        if (std::optional<std::string> limit = limitHit(*error, message)) {
+            // Positions inside an entity's text are of no use to the reader of the message:
+            // name the place in the document where the parser stands.
+            self->error_ = self->positioned(std::move(*limit));
+            return;
+        }
         self->error_ = LoadError{
             self->source_.name(), error->line > 0 ? static_cast<std::size_t>(error->line) : 0,
             error->int2 > 0 ? static_cast<std::size_t>(error->int2) : 0, std::move(message)};
+    }
+
+    // libxml2's words for the limits it keeps documents within, in the words of this reader.
+    static std::optional<std::string> limitHit(const xmlError& error, std::string_view message) {
+        if (error.code == XML_ERR_ENTITY_LOOP)
+            return "entity expansion beyond the XML parser's limits (an entity that refers to "
+                   "itself, or expands to far more text than the document holds)";
+        if (message.starts_with("Excessive depth in document"))
+            return "elements nested more than " + std::to_string(xmlParserMaxDepth) +
+                   " deep: beyond the XML parser's limit";
+        if (message.find("huge text node") != std::string_view::npos)
+            return "a text longer than the XML parser's limit of 10,000,000 bytes";
+        if (error.code == XML_ERR_NAME_TOO_LONG || message.find("too long") != std::string_view::npos)
+            return std::string(message) + ": beyond the XML parser's limit";
+        return std::nullopt;
     }
 
     std::string baseUri() const {
@@ -401,6 +426,29 @@ private:
         auto it = prefixes_.find(std::string(abbreviated.substr(0, colon)));
         if (it == prefixes_.end()) return std::nullopt;
         return OWLIRI::create(it->second + std::string(abbreviated.substr(colon + 1)));
+    }
+
+    // The term of `kind` (an entity kind, or TermKind::IRI) for an IRI written in full or
+    // abbreviated; kNoTerm when the abbreviation's prefix is not declared. Each spelling is
+    // resolved and looked up once; relative IRIs are resolved each time, as their base may
+    // change from element to element.
+    TermId iriTerm(std::string_view written, bool abbreviated, TermKind kind) {
+        if (!abbreviated && !hasScheme(written)) return termFor(kind, resolve(written));
+        IriCache& cache = abbreviated ? *abbreviatedIris_ : fullIris_;
+        IriCache::EntryId entry = cache.find(written);
+        if (entry == IriCache::kAbsent) {
+            std::optional<OWLIRI> iri =
+                abbreviated ? expand(written) : std::optional(OWLIRI::create(written));
+            if (!iri) return kNoTerm;
+            entry = cache.insert(written, *iri);
+        }
+        TermId& term = cache.term(entry, kind);
+        if (term == kNoTerm) term = termFor(kind, cache.iri(entry));
+        return term;
+    }
+
+    TermId termFor(TermKind kind, OWLIRI iri) {
+        return kind == TermKind::IRI ? terms_.iri(iri) : terms_.entity(kind, iri);
     }
 
     struct Attributes {
@@ -486,22 +534,17 @@ private:
             break;
         case ElementRole::Prefix:
             prefixes_[std::string(a.name)] = std::string(a.iri);
+            abbreviatedIris_ = std::make_unique<IriCache>(); // what they stand for may change
             break;
-        case ElementRole::Entity: {
-            std::optional<OWLIRI> iri;
-            if (a.hasIri) {
-                iri = resolve(a.iri);
-            } else if (a.hasAbbreviatedIri) {
-                iri = expand(a.abbreviatedIri);
-            }
-            if (!iri) {
+        case ElementRole::Entity:
+            frame.leaf = a.hasIri              ? iriTerm(a.iri, false, info.kind)
+                         : a.hasAbbreviatedIri ? iriTerm(a.abbreviatedIri, true, info.kind)
+                                               : kNoTerm;
+            if (frame.leaf == kNoTerm) {
                 warn("entity without a usable IRI");
                 frame.broken = true;
-            } else {
-                frame.leaf = terms_.entity(info.kind, *iri);
             }
             break;
-        }
         case ElementRole::AnonymousIndividual:
             label_.assign("_:");
             label_ += std::to_string(documentNumber_);
@@ -566,16 +609,12 @@ private:
             break;
         case ElementRole::FullIri:
             collectingText_ = false;
-            result = terms_.iri(resolve(trimmed(text_)));
+            result = iriTerm(trimmed(text_), false, TermKind::IRI);
             break;
         case ElementRole::AbbreviatedIri: {
             collectingText_ = false;
-            std::optional<OWLIRI> iri = expand(trimmed(text_));
-            if (iri) {
-                result = terms_.iri(*iri);
-            } else {
-                warn("abbreviated IRI with an undeclared prefix");
-            }
+            result = iriTerm(trimmed(text_), true, TermKind::IRI);
+            if (result == kNoTerm) warn("abbreviated IRI with an undeclared prefix");
             break;
         }
         case ElementRole::Structure:
@@ -703,6 +742,8 @@ private:
     std::vector<TermId> arguments_;
     std::vector<TermId> annotations_;
     std::unordered_map<std::string, std::string> prefixes_;
+    IriCache fullIris_;
+    std::unique_ptr<IriCache> abbreviatedIris_ = std::make_unique<IriCache>();
     std::string text_;
     std::string datatype_;
     std::string language_;

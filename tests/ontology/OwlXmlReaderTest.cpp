@@ -83,9 +83,11 @@ std::string nestedComplements(int depth) {
     return document(body + "</SubClassOf>");
 }
 
-TEST(OwlXmlReader, DeepNestingNeedsNoRecursion) {
+// Nesting up to the XML parser's depth limit loads (deeper documents fail: see the hostile
+// input tests).
+TEST(OwlXmlReader, DeepNestingWithinTheParsersLimitLoads) {
     auto manager = OWLOntologyManager::create();
-    std::string deep = nestedComplements(100000);
+    std::string deep = nestedComplements(250);
     LoadResult r = manager->loadOntologyFromText(deep, "deep.owx");
     ASSERT_TRUE(r) << r.error->toString();
     EXPECT_TRUE(r.warnings.empty());

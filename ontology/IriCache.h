@@ -1,19 +1,20 @@
 #pragma once
 
-#include "ontology/OWLIRI.h"
-#include "ontology/TermStore.h"
+#include "OWLIRI.h"
+#include "TermStore.h"
+#include "TextArena.h"
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
-namespace dozuv::fss {
+namespace dozuv {
 
-/// The IRIs met in one document, by the text they were written as (`<...>` or `pname:local`),
-/// so that each distinct spelling is expanded and interned once, and each entity it names is
-/// looked up in the term store once. Spellings are views into the document, which must outlive
-/// the cache.
+/// The IRIs met in one document, by the text they were written as (`<...>`, `pname:local`, an
+/// attribute value), so that each distinct spelling is expanded and interned once, and each
+/// entity it names is looked up in the term store once. The cache keeps its own copy of each
+/// spelling.
 class IriCache {
 public:
     using EntryId = std::uint32_t;
@@ -56,6 +57,7 @@ private:
 
     std::vector<Entry> entries_;
     std::vector<Slot> slots_;
+    TextArena spellings_;
 };
 
-} // namespace dozuv::fss
+} // namespace dozuv

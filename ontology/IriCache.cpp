@@ -1,31 +1,15 @@
 #include "IriCache.h"
 
+#include "HashIndex.h"
+
 #include <cstring>
 
-namespace dozuv::fss {
+namespace dozuv {
 
 IriCache::IriCache() : slots_(1024) {}
 
 std::uint64_t IriCache::hashOf(std::string_view spelling) {
-    const char* p = spelling.data();
-    std::size_t n = spelling.size();
-    std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ n;
-    while (n >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        h = (h ^ word) * 0xBF58476D1CE4E5B9ULL;
-        h ^= h >> 31;
-        p += 8;
-        n -= 8;
-    }
-    if (n > 0) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, p, n);
-        h = (h ^ word) * 0x94D049BB133111EBULL;
-        h ^= h >> 29;
-    }
-    h *= 0xBF58476D1CE4E5B9ULL;
-    return h ^ (h >> 32);
+    return hashBytes(spelling);
 }
 
 IriCache::EntryId IriCache::find(std::string_view spelling) const {
@@ -46,7 +30,7 @@ IriCache::EntryId IriCache::insert(std::string_view spelling, OWLIRI iri) {
     if ((entries_.size() + 1) * 2 > slots_.size()) grow();
     const auto id = static_cast<EntryId>(entries_.size());
     Entry entry{};
-    entry.data = spelling.data();
+    entry.data = spellings_.store(spelling).data();
     entry.hash = hashOf(spelling);
     entry.length = static_cast<std::uint32_t>(spelling.size());
     entry.iri = iri.index();
@@ -71,4 +55,4 @@ void IriCache::grow() {
     slots_.swap(bigger);
 }
 
-} // namespace dozuv::fss
+} // namespace dozuv

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "LargeArrayAllocator.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace dozuv {
+
+/// A 64-bit hash of a byte string, a machine word at a time.
+inline std::uint64_t hashBytes(std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t n = bytes.size();
+    std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ n;
+    while (n >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0xBF58476D1CE4E5B9ULL;
+        h ^= h >> 31;
+        p += 8;
+        n -= 8;
+    }
+    if (n > 0) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, n);
+        h = (h ^ word) * 0x94D049BB133111EBULL;
+        h ^= h >> 29;
+    }
+    h *= 0xBF58476D1CE4E5B9ULL;
+    return h ^ (h >> 32);
+}
+
+/// Ids of stored things by a hash of their content (the caller keeps the things and says when
+/// two are equal). Open addressing over one flat array: each slot holds an id and the high
+/// 32 bits of its hash, so a lookup touches that array alone until the bits match, and growing
+/// needs neither the things nor their hashes.
+class HashIndex {
+public:
+    static constexpr std::uint32_t kAbsent = UINT32_MAX;
+
+    explicit HashIndex(unsigned initialBits = 10) { allocate(initialBits); }
+    ~HashIndex() { freeLargeArray(slots_, capacity() * sizeof(Slot)); }
+    HashIndex(const HashIndex&) = delete;
+    HashIndex& operator=(const HashIndex&) = delete;
+
+    /// The id stored under `hash` for which `equal(id)` holds, or kAbsent.
+    template <class Equal> std::uint32_t find(std::uint64_t hash, Equal&& equal) const {
+        const auto tag = static_cast<std::uint32_t>(hash >> 32);
+        for (std::size_t i = start(tag);; i = (i + 1) & mask_) {
+            const Slot& slot = slots_[i];
+            if (slot.idPlusOne == 0) return kAbsent;
+            if (slot.tag == tag && equal(slot.idPlusOne - 1)) return slot.idPlusOne - 1;
+        }
+    }
+
+    /// The id stored under `hash` for which `equal(id)` holds; when there is none, stores
+    /// `make()` (which returns the id of the new thing) and returns it.
+    template <class Equal, class Make>
+    std::uint32_t findOrAdd(std::uint64_t hash, Equal&& equal, Make&& make) {
+        const auto tag = static_cast<std::uint32_t>(hash >> 32);
+        std::size_t i = start(tag);
+        for (;; i = (i + 1) & mask_) {
+            const Slot& slot = slots_[i];
+            if (slot.idPlusOne == 0) break;
+            if (slot.tag == tag && equal(slot.idPlusOne - 1)) return slot.idPlusOne - 1;
+        }
+        const std::uint32_t id = make();
+        slots_[i] = Slot{id + 1, tag};
+        if (++count_ * 2 > capacity()) grow(bits_ + 1);
+        return id;
+    }
+
+    /// Stores `id` under `hash` (no equal id may be stored).
+    void add(std::uint64_t hash, std::uint32_t id) {
+        place(Slot{id + 1, static_cast<std::uint32_t>(hash >> 32)});
+        if (++count_ * 2 > capacity()) grow(bits_ + 1);
+    }
+
+    /// Makes room for `count` ids in all, so that adding them moves nothing.
+    void reserve(std::size_t count) {
+        unsigned bits = bits_;
+        while ((std::size_t{1} << bits) < count * 2)
+            ++bits;
+        if (bits > bits_) grow(bits);
+    }
+
+    /// Bytes held.
+    std::size_t memoryUsage() const { return capacity() * sizeof(Slot); }
+
+private:
+    struct Slot {
+        std::uint32_t idPlusOne; ///< 0 marks a free slot, so fresh zeroed memory is empty
+        std::uint32_t tag;
+    };
+
+    std::size_t capacity() const { return mask_ + 1; }
+
+    // The top bits of the tag choose the first slot, so a larger table places a slot from its
+    // tag alone.
+    std::size_t start(std::uint32_t tag) const {
+        return static_cast<std::size_t>((std::uint64_t{tag} << bits_) >> 32);
+    }
+
+    void allocate(unsigned bits) {
+        bits_ = bits;
+        mask_ = (std::size_t{1} << bits) - 1;
+        slots_ = static_cast<Slot*>(allocateLargeArray(capacity() * sizeof(Slot), true));
+    }
+
+    void place(Slot slot) {
+        std::size_t i = start(slot.tag);
+        while (slots_[i].idPlusOne != 0)
+            i = (i + 1) & mask_;
+        slots_[i] = slot;
+    }
+
+    void grow(unsigned bits) {
+        Slot* old = slots_;
+        const std::size_t oldCapacity = capacity();
+        allocate(bits);
+        for (std::size_t i = 0; i < oldCapacity; ++i)
+            if (old[i].idPlusOne != 0) place(old[i]);
+        freeLargeArray(old, oldCapacity * sizeof(Slot));
+    }
+
+    Slot* slots_ = nullptr;
+    std::size_t mask_ = 0;
+    unsigned bits_ = 0;
+    std::size_t count_ = 0;
+};
+
+} // namespace dozuv
