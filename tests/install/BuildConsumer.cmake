@@ -49,6 +49,8 @@ elseif(MODE STREQUAL "pkg_config")
   string(STRIP "${output}" flags)
   separate_arguments(flags UNIX_COMMAND "${flags}")
   separate_arguments(extra UNIX_COMMAND "${EXTRA_FLAGS}")
+  # A shared libdozuv outside the linker's search path is found at run time through the rpath.
+  list(APPEND flags -Wl,-rpath,${PREFIX}/${LIBDIR})
   run(${CXX_COMPILER} -std=c++20 ${extra} "-DDOZUV_EXAMPLES_DIR=\"${examples}\""
       ${MATCHMAKING_EXAMPLE} -o ${WORK_DIR}/marketplace ${flags})
   run(${C_COMPILER} -std=c99 ${extra} ${c_example} -o ${WORK_DIR}/rank ${flags})
