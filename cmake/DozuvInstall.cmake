@@ -34,7 +34,7 @@ target_include_directories(dozuv_library INTERFACE
 target_compile_features(dozuv_library INTERFACE cxx_std_20)
 target_link_libraries(dozuv_library
   PUBLIC Threads::Threads
-  PRIVATE PkgConfig::RAPTOR2 PkgConfig::UTF8PROC LibXml2::LibXml2 ZLIB::ZLIB LibLZMA::LibLZMA)
+  PRIVATE PkgConfig::RAPTOR2 PkgConfig::SERD PkgConfig::UTF8PROC LibXml2::LibXml2 ZLIB::ZLIB LibLZMA::LibLZMA)
 if(BUILD_SHARED_LIBS)
   # A shared library that misses a symbol fails here, not in the application that loads it.
   target_link_options(dozuv_library PRIVATE -Wl,--no-undefined)
@@ -123,7 +123,7 @@ install(FILES ${PROJECT_BINARY_DIR}/dozuvConfig.cmake ${PROJECT_BINARY_DIR}/dozu
 # command line, hence Requires and Libs rather than their .private forms.
 cmake_path(RELATIVE_PATH CMAKE_INSTALL_PREFIX BASE_DIRECTORY
   ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig OUTPUT_VARIABLE DOZUV_PC_TO_PREFIX)
-set(DOZUV_PC_DEPENDENCIES "raptor2 libxml-2.0 zlib liblzma libutf8proc")
+set(DOZUV_PC_DEPENDENCIES "raptor2 serd-0 libxml-2.0 zlib liblzma libutf8proc")
 if(BUILD_SHARED_LIBS)
   set(DOZUV_PC_REQUIRES "Requires.private: ${DOZUV_PC_DEPENDENCIES}")
   set(DOZUV_PC_LIBS "-L\${libdir} -ldozuv")
