@@ -7,6 +7,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -73,6 +74,16 @@ private:
             if (got == 0) break;
             n += got;
         }
+        // A NUL byte has no place in a Turtle or N-Triples document; the parser would pass over
+        // it, so a file of zeros (a sparse or damaged file) would read as an empty document.
+        if (const void* nul = std::memchr(out, '\0', n)) {
+            const std::size_t at = static_cast<const char*>(nul) - out;
+            self.advancePosition({out, at});
+            self.error_ = LoadError{self.source_.name(), self.line_, self.column_,
+                                    "a NUL byte, which no Turtle or N-Triples text holds"};
+            return 0;
+        }
+        self.advancePosition({out, n});
         // The parser only ever sees text that nests within bounds.
         if (self.guardNesting_ && !self.nesting_.scan({out, n})) {
             self.error_ =
@@ -82,6 +93,18 @@ private:
             return 0;
         }
         return n / size;
+    }
+
+    // Moves the line and column of the next byte read past `text`.
+    void advancePosition(std::string_view text) {
+        std::size_t lineStart = 0;
+        for (std::size_t i = text.find('\n'); i != std::string_view::npos;
+             i = text.find('\n', i + 1)) {
+            ++line_;
+            column_ = 1;
+            lineStart = i + 1;
+        }
+        column_ += text.size() - lineStart;
     }
 
     static int sourceError(void* stream) {
@@ -185,6 +208,8 @@ private:
     TurtleNestingGuard nesting_;
     bool guardNesting_ = false;
     std::optional<LoadError> error_;
+    std::size_t line_ = 1;
+    std::size_t column_ = 1;
     std::string iri_;
     std::string datatype_;
 };

@@ -127,4 +127,17 @@ TEST(HostileRdfInput, LongLiteralsAndIrisLoadInLinearTime) {
     expectErrorNaming(manager->loadOntologyFromText(xml, "long-iri.owl"), "limit of");
 }
 
+// Zeros, as a sparse or damaged file holds, are an error where they start, not an empty document.
+TEST(HostileRdfInput, NulBytesAreAnErrorAtTheirPlace) {
+    auto manager = OWLOntologyManager::create();
+    const std::string zeros(1 << 20, '\0');
+    for (const char* name : {"zeros.ttl", "zeros.nt"}) {
+        const std::string text = "<http://e/a> <http://e/p> <http://e/b> .\n  " + zeros;
+        LoadResult r = manager->loadOntologyFromText(text, name);
+        expectErrorNaming(r, "NUL byte");
+        EXPECT_EQ(r.error->line, 2u) << name;
+        EXPECT_EQ(r.error->column, 3u) << name;
+    }
+}
+
 } // namespace

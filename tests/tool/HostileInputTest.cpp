@@ -138,10 +138,7 @@ TEST(HostileInput, TwoGigabyteSparseFilesEndQuicklyInBoundedMemory) {
     });
 }
 
-// Not yet within the bounds: the Functional Syntax reader holds the whole document before it
-// parses (2 GB resident, minutes); Turtle crashed and N-Triples ran for minutes when Raptor read
-// them, and the serd readers are still to be measured. Enable once all three pass.
-TEST(HostileInput, DISABLED_TwoGigabyteSparseTextDocumentsEndQuicklyInBoundedMemory) {
+TEST(HostileInput, TwoGigabyteSparseTextDocumentsEndQuicklyInBoundedMemory) {
     expectSparseFilesRejected({
         {"header.ofn", "Prefix(:=<http://example.org/s#>)\nOntology(<http://example.org/s>\n"},
         {"header.ttl", "@prefix owl: <http://www.w3.org/2002/07/owl#> .\n"},
