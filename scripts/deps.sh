@@ -6,7 +6,7 @@ DOZUV_PACKAGES=(
   libraptor2-dev libserd-dev libxml2-dev zlib1g-dev liblzma-dev libutf8proc-dev
   nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-dev pybind11-dev
+  python3 python3-dev pybind11-dev xz-utils gzip
 )
 
 dozuv_ensure_packages() {
