@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace dozuv {
@@ -105,7 +106,8 @@ struct SearchState {
     NodeMarks visited;
     NodeMarks candidates;
     NodeMarks walked;
-    std::vector<KnownNormalForm> normalForms; // by node index
+    // By node index. A deque, so that growing it keeps the answers already handed out valid.
+    std::deque<KnownNormalForm> normalForms;
 
     // Top search: for each node, how far its added successors were looked at; those with a
     // known key filed under (node, key), the others (normal form not yet computed, or without

@@ -176,7 +176,7 @@ private:
 } // namespace
 
 const KnownNormalForm* KBWrapper::knownNormalForm(const Node& node) {
-    std::vector<KnownNormalForm>& forms = search_.normalForms;
+    std::deque<KnownNormalForm>& forms = search_.normalForms;
     if (forms.size() <= node.index()) forms.resize(taxonomy_.nodeCount());
     KnownNormalForm& known = forms[node.index()];
     if (known.description != nullptr) return &known;
