@@ -14,28 +14,15 @@ RdfNodeId RdfGraph::addNode(RdfNodeKind kind, std::uint32_t value, RdfTerm term)
 
 RdfNodeId RdfGraph::iriNode(std::string_view text) {
     return iriNodes_.findOrAdd(
-        text, [this](RdfNodeId node) { return iri(node).string(); },
+        hashBytes(text), [&](RdfNodeId node) { return iri(node).string() == text; },
         [&] { return addNode(RdfNodeKind::Iri, OWLIRI::create(text).index(), rdfTermOf(text)); });
-}
-
-std::string_view RdfGraph::storeLabel(std::string_view label) {
-    constexpr std::size_t kChunk = 1 << 16;
-    if (labelChunks_.empty() || labelChunkUsed_ + label.size() > labelChunkSize_) {
-        labelChunkSize_ = std::max(kChunk, label.size());
-        labelChunks_.push_back(std::make_unique<char[]>(labelChunkSize_));
-        labelChunkUsed_ = 0;
-    }
-    char* out = labelChunks_.back().get() + labelChunkUsed_;
-    std::copy(label.begin(), label.end(), out);
-    labelChunkUsed_ += label.size();
-    return {out, label.size()};
 }
 
 RdfNodeId RdfGraph::blankNode(std::string_view label) {
     return blankNodes_.findOrAdd(
-        label, [this](RdfNodeId node) { return blankLabel(node); },
+        hashBytes(label), [&](RdfNodeId node) { return blankLabel(node) == label; },
         [&] {
-            std::string_view stored = storeLabel(label);
+            std::string_view stored = labels_.store(label);
             RdfNodeId id = addNode(RdfNodeKind::Blank,
                                    static_cast<std::uint32_t>(blankLabels_.size()), RdfTerm::None);
             blankLabels_.push_back(stored);
@@ -52,7 +39,7 @@ RdfNodeId RdfGraph::freshBlankNode() {
         *--begin = static_cast<char>('0' + n % 10);
         n /= 10;
     } while (n != 0);
-    std::string_view stored = storeLabel({begin, static_cast<std::size_t>(end - begin)});
+    std::string_view stored = labels_.store({begin, static_cast<std::size_t>(end - begin)});
     RdfNodeId id =
         addNode(RdfNodeKind::Blank, static_cast<std::uint32_t>(blankLabels_.size()), RdfTerm::None);
     blankLabels_.push_back(stored);

@@ -3,7 +3,8 @@
 #include "ontology/OWLIRI.h"
 #include "ontology/TermStore.h"
 #include "ontology/rdf/RdfVocabulary.h"
-#include "ontology/rdf/TextIndex.h"
+#include "ontology/HashIndex.h"
+#include "ontology/TextArena.h"
 
 #include <cstdint>
 #include <memory>
@@ -77,19 +78,16 @@ public:
 
 private:
     RdfNodeId addNode(RdfNodeKind kind, std::uint32_t value, RdfTerm term);
-    std::string_view storeLabel(std::string_view label);
 
     TermStore& terms_;
     std::vector<RdfNodeKind> kinds_;
     std::vector<std::uint32_t> values_;
     std::vector<RdfTerm> termsByNode_;
     std::vector<RdfTriple> triples_;
-    TextIndex iriNodes_;   // texts live in the IRI table
-    TextIndex blankNodes_; // texts live in labelChunks_
+    HashIndex iriNodes_;   // texts live in the IRI table
+    HashIndex blankNodes_; // texts live in labels_
     std::vector<std::string_view> blankLabels_;
-    std::vector<std::unique_ptr<char[]>> labelChunks_;
-    std::size_t labelChunkUsed_ = 0;
-    std::size_t labelChunkSize_ = 0;
+    TextArena labels_;
     std::uint32_t freshBlankCount_ = 0;
     std::vector<RdfNodeId> literalNodes_; // by term id; kNoRdfNode where not a node yet
     OWLIRI xsdString_ = OWLIRI::create(vocabulary::kXsdString);
