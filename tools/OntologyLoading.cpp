@@ -1,6 +1,7 @@
 #include "OntologyLoading.h"
 
 #include "ExitCode.h"
+#include "KeepUntilExit.h"
 #include "ProgressLine.h"
 
 #include <CLI/CLI.hpp>
@@ -47,8 +48,11 @@ std::optional<LoadedReasoner> loadReasoner(const std::string& file, bool followI
     if (!loaded.ontology) return std::nullopt;
     loaded.reasoner = timer.measure("Building the knowledge base", [&] {
         ProgressLine progress("building the knowledge base");
-        return std::make_unique<DozuvIdavovid>(loaded.ontology);
+        return std::make_shared<DozuvIdavovid>(loaded.ontology);
     });
+    keepUntilExit(loaded.manager);
+    keepUntilExit(loaded.ontology);
+    keepUntilExit(loaded.reasoner);
     return loaded;
 }
 

@@ -42,7 +42,7 @@ std::shared_ptr<OWLOntology> loadOntologyFile(OWLOntologyManager& manager, const
 struct LoadedReasoner {
     std::shared_ptr<OWLOntologyManager> manager;
     std::shared_ptr<OWLOntology> ontology;
-    std::unique_ptr<DozuvIdavovid> reasoner;
+    std::shared_ptr<DozuvIdavovid> reasoner; ///< kept until the process exits
 };
 
 /// Reads `file` as `loadOntologyFile` does and builds the reasoner from it, timed as a phase of
