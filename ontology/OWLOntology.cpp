@@ -1,10 +1,22 @@
 #include "OWLOntology.h"
 
+#include "HashIndex.h"
 #include "OWLOntologyManager.h"
 
 #include <cassert>
 
 namespace dozuv {
+namespace {
+
+// Fewer axioms than this fraction of the store's structures make the numbering local.
+constexpr std::size_t kStructuresPerAxiomForLocalNumbers = 64;
+
+std::uint64_t hashOfTerm(TermId term) {
+    std::uint64_t x = std::uint64_t{term} * 0x9E3779B97F4A7C15ULL;
+    return x ^ (x >> 29);
+}
+
+} // namespace
 
 OWLOntology::OWLOntology(std::shared_ptr<OWLOntologyManager> manager)
     : manager_(std::move(manager)), countByKind_(kAxiomKindCount, 0) {}
@@ -23,14 +35,32 @@ void OWLOntology::addAxiom(TermId axiom) {
     ++countByKind_[static_cast<int>(terms().kind(axiom)) - static_cast<int>(kFirstAxiomKind)];
 }
 
+std::uint32_t OWLOntology::localNumber(TermId term) const {
+    if (!localIndex_) return term;
+    return localIndex_->find(hashOfTerm(term),
+                             [&](std::uint32_t number) { return localTerms_[number] == term; });
+}
+
+std::uint32_t OWLOntology::addLocalNumber(TermId term) {
+    if (!localIndex_) return term;
+    return localIndex_->findOrAdd(
+        hashOfTerm(term), [&](std::uint32_t number) { return localTerms_[number] == term; },
+        [&] {
+            localTerms_.push_back(term);
+            return static_cast<std::uint32_t>(localTerms_.size() - 1);
+        });
+}
+
 void OWLOntology::finish() {
     const TermStore& store = terms();
-    const std::size_t termCount = store.size();
+    if (axioms_.size() * kStructuresPerAxiomForLocalNumbers < store.size())
+        localIndex_ = std::make_unique<HashIndex>();
+    std::size_t numberCount = localIndex_ ? 0 : store.size();
     // Visit each axiom's structures once (a structure may be shared inside one axiom), in
     // preorder, left to right: the order in which a reader meets the entities.
-    std::vector<std::uint32_t> stamp(termCount, 0);
-    std::vector<bool> inSignature(termCount, false);
-    std::vector<std::pair<TermId, TermId>> references; // (entity, axiom)
+    std::vector<std::uint32_t> stamp(numberCount, 0);
+    std::vector<bool> inSignature(numberCount, false);
+    std::vector<std::pair<std::uint32_t, TermId>> references; // (entity's number, axiom)
     std::vector<TermId> stack;
     for (std::size_t a = 0; a < axioms_.size(); ++a) {
         const auto mark = static_cast<std::uint32_t>(a + 1);
@@ -39,13 +69,19 @@ void OWLOntology::finish() {
         while (!stack.empty()) {
             TermId t = stack.back();
             stack.pop_back();
-            if (stamp[t] == mark) continue;
-            stamp[t] = mark;
+            const std::uint32_t n = addLocalNumber(t);
+            if (n >= numberCount) {
+                numberCount = n + 1;
+                stamp.resize(numberCount, 0);
+                inSignature.resize(numberCount, false);
+            }
+            if (stamp[n] == mark) continue;
+            stamp[n] = mark;
             TermKind kind = store.kind(t);
             if (isEntityKind(kind)) {
-                references.emplace_back(t, axiom);
-                if (!inSignature[t]) {
-                    inSignature[t] = true;
+                references.emplace_back(n, axiom);
+                if (!inSignature[n]) {
+                    inSignature[n] = true;
                     switch (kind) {
                     case TermKind::Class: classes_.push_back(t); break;
                     case TermKind::ObjectProperty: objectProperties_.push_back(t); break;
@@ -57,13 +93,12 @@ void OWLOntology::finish() {
                 continue;
             }
             std::span<const TermId> ops = store.operands(t);
-            for (auto it = ops.rbegin(); it != ops.rend(); ++it)
-                if (stamp[*it] != mark) stack.push_back(*it);
+            for (auto it = ops.rbegin(); it != ops.rend(); ++it) stack.push_back(*it);
         }
     }
-    offsets_.assign(termCount + 1, 0);
+    offsets_.assign(numberCount + 1, 0);
     for (const auto& [entity, axiom] : references) ++offsets_[entity + 1];
-    for (std::size_t i = 1; i <= termCount; ++i) offsets_[i] += offsets_[i - 1];
+    for (std::size_t i = 1; i <= numberCount; ++i) offsets_[i] += offsets_[i - 1];
     referencing_.resize(references.size());
     std::vector<std::uint32_t> fill(offsets_.begin(), offsets_.end() - 1);
     for (const auto& [entity, axiom] : references) referencing_[fill[entity]++] = axiom;
@@ -72,8 +107,9 @@ void OWLOntology::finish() {
 }
 
 std::span<const TermId> OWLOntology::axiomsReferencing(TermId entity) const {
-    if (entity + 1 >= offsets_.size()) return {};
-    return {referencing_.data() + offsets_[entity], offsets_[entity + 1] - offsets_[entity]};
+    const std::uint32_t n = localNumber(entity);
+    if (n == HashIndex::kAbsent || std::size_t{n} + 1 >= offsets_.size()) return {};
+    return {referencing_.data() + offsets_[n], offsets_[n + 1] - offsets_[n]};
 }
 
 void OWLOntology::enumerateAxiomsReferencingClass(

@@ -13,6 +13,7 @@
 
 namespace dozuv {
 
+class HashIndex;
 class OWLOntologyManager;
 
 /// An ontology: a set of axioms over the structures of its manager's term store, with the
@@ -89,7 +90,16 @@ private:
     std::vector<TermId> dataProperties_;
     std::vector<TermId> individuals_;
 
-    // Axioms referencing each entity: offsets_[t] .. offsets_[t + 1] in referencing_.
+    // The structures this ontology uses, numbered densely, when they are few of the store's:
+    // an ontology read into a manager that already holds a much larger one then costs what
+    // its own size says. Without them a structure's number is its id.
+    std::unique_ptr<HashIndex> localIndex_;
+    std::vector<TermId> localTerms_;
+    std::uint32_t localNumber(TermId term) const;
+    std::uint32_t addLocalNumber(TermId term);
+
+    // Axioms referencing each entity: offsets_[n] .. offsets_[n + 1] in referencing_, where n
+    // is the entity's number.
     std::vector<std::uint32_t> offsets_;
     std::vector<TermId> referencing_;
 };
