@@ -326,12 +326,9 @@ private:
     }
 
     TermId termForIri(Slot slot, IriCache::EntryId entry) {
-        const TermKind kind = termKindAt(slot);
-        TermId& term = iris_.term(entry, kind);
-        if (term == kNoTerm)
-            term = kind == TermKind::IRI ? store_.iri(iris_.iri(entry))
-                                         : store_.entity(kind, iris_.iri(entry));
-        return term;
+        return iris_.term(entry, termKindAt(slot), [&](TermKind kind, OWLIRI iri) {
+            return kind == TermKind::IRI ? store_.iri(iri) : store_.entity(kind, iri);
+        });
     }
 
     /// Reads `(` after the keyword of construct `id` and opens it.

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "HashIndex.h"
+#include "LargeArrayAllocator.h"
 #include "OWLIRI.h"
 #include "TermStore.h"
 #include "TextArena.h"
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -12,51 +13,57 @@
 namespace dozuv {
 
 /// The IRIs met in one document, by the text they were written as (`<...>`, `pname:local`, an
-/// attribute value), so that each distinct spelling is expanded and interned once, and each
+/// attribute value), so that each distinct spelling is expanded and interned once, and the
 /// entity it names is looked up in the term store once. The cache keeps its own copy of each
 /// spelling.
 class IriCache {
 public:
     using EntryId = std::uint32_t;
-    static constexpr EntryId kAbsent = UINT32_MAX;
-
-    IriCache();
+    static constexpr EntryId kAbsent = HashIndex::kAbsent;
 
     /// The entry of `spelling`, or kAbsent.
-    EntryId find(std::string_view spelling) const;
+    EntryId find(std::string_view spelling) const {
+        return index_.find(hashBytes(spelling), [&](EntryId id) {
+            const Entry& e = entries_[id];
+            return std::string_view(e.data, e.length) == spelling;
+        });
+    }
     /// Stores the IRI written as `spelling` (not stored yet) and returns its entry.
     EntryId insert(std::string_view spelling, OWLIRI iri);
 
     OWLIRI iri(EntryId entry) const { return OWLIRI::fromId(entries_[entry].iri); }
-    /// The term of the entry's IRI as an entity of `kind`, or as a bare IRI for
-    /// TermKind::IRI; kNoTerm until it is set.
-    TermId& term(EntryId entry, TermKind kind) {
-        const auto k = static_cast<std::size_t>(kind);
-        return entries_[entry].terms[kind == TermKind::IRI ? kEntityKinds : k];
+
+    /// The term of the entry's IRI as an entity of `kind`, or as a bare IRI for TermKind::IRI:
+    /// `make(kind, iri)` the first time. An entry remembers the bare IRI and one entity kind;
+    /// an IRI used as entities of several kinds asks `make` again for the others, which the
+    /// term store answers from its own index.
+    template <class Make> TermId term(EntryId entry, TermKind kind, Make&& make) {
+        Entry& e = entries_[entry];
+        if (kind == TermKind::IRI) {
+            if (e.iriTerm == kNoTerm) e.iriTerm = make(kind, OWLIRI::fromId(e.iri));
+            return e.iriTerm;
+        }
+        if (e.entityTerm != kNoTerm && e.entityKind == kind) return e.entityTerm;
+        const TermId term = make(kind, OWLIRI::fromId(e.iri));
+        if (e.entityTerm == kNoTerm) {
+            e.entityTerm = term;
+            e.entityKind = kind;
+        }
+        return term;
     }
 
 private:
-    static constexpr std::size_t kEntityKinds =
-        static_cast<std::size_t>(TermKind::NamedIndividual) + 1;
-
     struct Entry {
         const char* data;
-        std::uint64_t hash;
         std::uint32_t length;
         std::uint32_t iri;
-        std::array<TermId, kEntityKinds + 1> terms;
-    };
-    struct Slot {
-        EntryId entry = kAbsent;
-        std::uint32_t tag = 0; ///< high bits of the spelling's hash
+        TermId entityTerm;
+        TermId iriTerm;
+        TermKind entityKind;
     };
 
-    static std::uint64_t hashOf(std::string_view spelling);
-    static void place(std::vector<Slot>& slots, EntryId id, std::uint64_t hash);
-    void grow();
-
-    std::vector<Entry> entries_;
-    std::vector<Slot> slots_;
+    std::vector<Entry, LargeArrayAllocator<Entry>> entries_;
+    HashIndex index_{10}; // of `entries_`, by spelling
     TextArena spellings_;
 };
 

@@ -1,6 +1,7 @@
 #include "OWLIRI.h"
 
 #include "HashIndex.h"
+#include "LargeArrayAllocator.h"
 #include "TextArena.h"
 #include "Utf8.h"
 
@@ -95,7 +96,9 @@ private:
         auto [segment, offset] = locate(id);
         Entry* entries = segments_[segment].load(std::memory_order_relaxed);
         if (entries == nullptr) {
-            entries = new Entry[segmentSize(segment)];
+            // Never freed: the table lives as long as the process.
+            entries = static_cast<Entry*>(
+                allocateLargeArray(segmentSize(segment) * sizeof(Entry), false));
             segments_[segment].store(entries, std::memory_order_release);
         }
         std::string_view stored = text_.store(text);

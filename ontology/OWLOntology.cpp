@@ -58,9 +58,13 @@ void OWLOntology::finish() {
     std::size_t numberCount = localIndex_ ? 0 : store.size();
     // Visit each axiom's structures once (a structure may be shared inside one axiom), in
     // preorder, left to right: the order in which a reader meets the entities.
-    std::vector<std::uint32_t> stamp(numberCount, 0);
+    // Arrays of the store's size and a reference per entity occurrence: huge pages (and no
+    // heap) for them.
+    std::vector<std::uint32_t, LargeArrayAllocator<std::uint32_t>> stamp(numberCount, 0);
     std::vector<bool> inSignature(numberCount, false);
-    std::vector<std::pair<std::uint32_t, TermId>> references; // (entity's number, axiom)
+    std::vector<std::pair<std::uint32_t, TermId>, LargeArrayAllocator<std::pair<std::uint32_t, TermId>>>
+        references; // (entity's number, axiom)
+    references.reserve(axioms_.size() * 4);
     std::vector<TermId> stack;
     for (std::size_t a = 0; a < axioms_.size(); ++a) {
         const auto mark = static_cast<std::uint32_t>(a + 1);
@@ -100,7 +104,8 @@ void OWLOntology::finish() {
     for (const auto& [entity, axiom] : references) ++offsets_[entity + 1];
     for (std::size_t i = 1; i <= numberCount; ++i) offsets_[i] += offsets_[i - 1];
     referencing_.resize(references.size());
-    std::vector<std::uint32_t> fill(offsets_.begin(), offsets_.end() - 1);
+    std::vector<std::uint32_t, LargeArrayAllocator<std::uint32_t>> fill(offsets_.begin(),
+                                                                        offsets_.end() - 1);
     for (const auto& [entity, axiom] : references) referencing_[fill[entity]++] = axiom;
     isMember_.clear();
     isMember_.shrink_to_fit();

@@ -442,9 +442,7 @@ private:
             if (!iri) return kNoTerm;
             entry = cache.insert(written, *iri);
         }
-        TermId& term = cache.term(entry, kind);
-        if (term == kNoTerm) term = termFor(kind, cache.iri(entry));
-        return term;
+        return cache.term(entry, kind, [&](TermKind k, OWLIRI iri) { return termFor(k, iri); });
     }
 
     TermId termFor(TermKind kind, OWLIRI iri) {
