@@ -67,20 +67,20 @@ public:
         }
         const std::uint32_t id = make();
         slots_[i] = Slot{id + 1, tag};
-        if (++count_ * 2 > capacity()) grow(bits_ + 1);
+        if (full(++count_)) grow(bits_ + 1);
         return id;
     }
 
     /// Stores `id` under `hash` (no equal id may be stored).
     void add(std::uint64_t hash, std::uint32_t id) {
         place(Slot{id + 1, static_cast<std::uint32_t>(hash >> 32)});
-        if (++count_ * 2 > capacity()) grow(bits_ + 1);
+        if (full(++count_)) grow(bits_ + 1);
     }
 
     /// Makes room for `count` ids in all, so that adding them moves nothing.
     void reserve(std::size_t count) {
         unsigned bits = bits_;
-        while ((std::size_t{1} << bits) < count * 2)
+        while (count * 4 > (std::size_t{3} << bits))
             ++bits;
         if (bits > bits_) grow(bits);
     }
@@ -95,6 +95,10 @@ private:
     };
 
     std::size_t capacity() const { return mask_ + 1; }
+
+    // Up to three quarters full: a probe past a tag mismatch mostly stays in the cache line
+    // of the first slot, and the table is the largest array a big document builds.
+    bool full(std::size_t count) const { return count * 4 > capacity() * 3; }
 
     // The top bits of the tag choose the first slot, so a larger table places a slot from its
     // tag alone.
