@@ -59,6 +59,18 @@ std::optional<LoadError> OWLOntologyManager::readDocument(DocumentSource& source
                                                           OWLOntology& ontology,
                                                           std::vector<std::string>& warnings,
                                                           bool isRoot) {
+    terms_.clearOverflow();
+    std::optional<LoadError> error = readSyntax(source, ontology, warnings, isRoot);
+    if (!error && terms_.overflowed())
+        error = LoadError{source.name(), 0, 0,
+                          "more than 16777215 annotations on one axiom or distinct language tags"};
+    return error;
+}
+
+std::optional<LoadError> OWLOntologyManager::readSyntax(DocumentSource& source,
+                                                        OWLOntology& ontology,
+                                                        std::vector<std::string>& warnings,
+                                                        bool isRoot) {
     std::string_view head = source.peek(kDetectionWindow);
     if (source.error()) return source.error();
     std::optional<OntologySyntax> syntax = detectSyntax(head, source.name());

@@ -60,6 +60,8 @@ private:
     LoadResult load(DocumentSource& source, const LoadOptions& options);
     std::optional<LoadError> readDocument(DocumentSource& source, OWLOntology& ontology,
                                           std::vector<std::string>& warnings, bool isRoot);
+    std::optional<LoadError> readSyntax(DocumentSource& source, OWLOntology& ontology,
+                                        std::vector<std::string>& warnings, bool isRoot);
     void loadImports(OWLOntology& root, const std::filesystem::path& rootPath,
                      const std::string& rootName, std::vector<std::string>& warnings);
 

@@ -75,6 +75,8 @@ Regions regionsOf(TermKind kind, std::size_t count, std::uint32_t annotations) {
 TermStore::TermStore() {
     strings_.emplace_back(); // string id 0 is the empty text
     stringIndex_.add(hashBytes({}), 0);
+    languages_.emplace_back(); // language 0: none
+    languageIndex_.add(hashBytes({}), 0);
     [[maybe_unused]] TermId thing = entity(TermKind::Class, OWLRDFVocabulary::OWLThing.IRI());
     [[maybe_unused]] TermId nothing = entity(TermKind::Class, OWLRDFVocabulary::OWLNothing.IRI());
     assert(thing == kThingClass && nothing == kNothingClass);
@@ -87,6 +89,36 @@ std::uint32_t TermStore::internString(std::string_view s) {
             strings_.push_back(text_.store(s));
             return static_cast<std::uint32_t>(strings_.size() - 1);
         });
+}
+
+std::uint32_t TermStore::internLanguage(std::string_view language) {
+    return languageIndex_.findOrAdd(
+        hashBytes(language), [&](std::uint32_t id) { return languages_[id] == language; },
+        [&] {
+            if (languages_.size() > TermNode::kExtraLimit) {
+                overflowed_ = true;
+                return std::uint32_t{0};
+            }
+            languages_.push_back(text_.store(language));
+            return static_cast<std::uint32_t>(languages_.size() - 1);
+        });
+}
+
+std::uint32_t TermStore::internLargeCardinality(std::uint64_t cardinality) {
+    const std::string_view bytes(reinterpret_cast<const char*>(&cardinality), sizeof cardinality);
+    return largeCardinalityIndex_.findOrAdd(
+        hashBytes(bytes),
+        [&](std::uint32_t id) { return largeCardinalities_[id] == cardinality; },
+        [&] {
+            largeCardinalities_.push_back(cardinality);
+            return static_cast<std::uint32_t>(largeCardinalities_.size() - 1);
+        });
+}
+
+std::uint32_t TermStore::checkedExtra(std::uint32_t extra) {
+    if (extra <= TermNode::kExtraLimit) return extra;
+    overflowed_ = true;
+    return 0;
 }
 
 TermId TermStore::entity(TermKind kind, OWLIRI iri) {
@@ -112,20 +144,20 @@ TermId TermStore::literal(std::string_view lexicalForm, OWLIRI datatype, std::st
     // Looked up by content in the one index of structures: a new literal costs one probe, and
     // its lexical form is stored once, when the literal is new.
     TermNode n{TermKind::Literal};
-    n.aux = internString(language); // few distinct tags: this table stays in the cache
-    n.first = datatype.index();     // a literal has no operands; `first` holds the datatype
+    n.setExtra(internLanguage(language)); // few distinct tags: this table stays in the cache
+    n.first = datatype.index(); // a literal has no operands; `first` holds the datatype
     const std::uint64_t h =
-        mix(hashBytes(lexicalForm) ^ (std::uint64_t{n.aux} << 32 | n.first) ^
+        mix(hashBytes(lexicalForm) ^ (std::uint64_t{n.extra()} << 32 | n.first) ^
             static_cast<std::uint64_t>(TermKind::Literal) << 56);
     return index_.findOrAdd(
         h,
         [&](TermId candidate) {
             const TermNode& e = nodes_[candidate];
-            return e.kind == TermKind::Literal && e.first == n.first && e.aux == n.aux &&
-                   strings_[e.value] == lexicalForm;
+            return e.kind == TermKind::Literal && e.first == n.first &&
+                   e.extra() == n.extra() && strings_[e.value] == lexicalForm;
         },
         [&] {
-            n.value = strings_.size();
+            n.value = static_cast<std::uint32_t>(strings_.size());
             strings_.push_back(text_.store(lexicalForm));
             nodes_.push_back(n);
             return static_cast<TermId>(nodes_.size() - 1);
@@ -135,7 +167,7 @@ TermId TermStore::literal(std::string_view lexicalForm, OWLIRI datatype, std::st
 LiteralView TermStore::literalOf(TermId id) const {
     const TermNode& n = nodes_[id];
     assert(n.kind == TermKind::Literal);
-    return {strings_[n.value], OWLIRI::fromId(n.first), strings_[n.aux]};
+    return {strings_[n.value], OWLIRI::fromId(n.first), languages_[n.extra()]};
 }
 
 TermId TermStore::make(TermKind kind, std::span<const TermId> operands, std::uint64_t value,
@@ -151,15 +183,21 @@ TermId TermStore::make(TermKind kind, std::span<const TermId> operands, std::uin
     Regions r = regionsOf(kind, scratch_.size(), annotationCount);
     if (r.setEnd - r.setBegin > 1) removeDuplicates(scratch_, r.setBegin, r.setEnd);
     TermNode n{kind};
-    n.value = value;
-    n.aux = annotationCount;
+    if (isCardinalityKind(kind) && value > UINT32_MAX) {
+        n.value = internLargeCardinality(value);
+        n.setExtra(kLargeCardinality);
+    } else {
+        assert(value <= UINT32_MAX);
+        n.value = static_cast<std::uint32_t>(value);
+        n.setExtra(checkedExtra(annotationCount));
+    }
     n.count = static_cast<std::uint32_t>(scratch_.size());
     return intern(n, scratch_);
 }
 
 std::uint64_t TermStore::hashOf(const TermNode& n, std::span<const TermId> ops) const {
     std::uint64_t h = mix((static_cast<std::uint64_t>(n.kind) << 56) ^ n.value);
-    h = mix(h ^ static_cast<std::uint64_t>(n.aux) << 32);
+    h = mix(h ^ static_cast<std::uint64_t>(n.extra()) << 32);
     Regions r = regionsOf(n.kind, ops.size(), annotationCountOf(n));
     for (std::size_t i = 0; i < r.setBegin; ++i) h = mix(h + ops[i] + 1);
     std::uint64_t set = 0;
@@ -174,7 +212,7 @@ std::uint64_t TermStore::hashOf(const TermNode& n, std::span<const TermId> ops) 
 
 bool TermStore::sameContent(TermId existing, const TermNode& n, std::span<const TermId> ops) const {
     const TermNode& e = nodes_[existing];
-    if (e.kind != n.kind || e.value != n.value || e.aux != n.aux || e.count != ops.size())
+    if (e.kind != n.kind || e.value != n.value || e.extra() != n.extra() || e.count != ops.size())
         return false;
     std::span<const TermId> other = operands(existing);
     Regions r = regionsOf(n.kind, ops.size(), annotationCountOf(n));
@@ -208,7 +246,8 @@ void TermStore::reserve(std::size_t structures, std::size_t operands) {
 std::size_t TermStore::memoryUsage() const {
     return nodes_.capacity() * sizeof(TermNode) + operands_.capacity() * sizeof(TermId) +
            index_.memoryUsage() + strings_.capacity() * sizeof(std::string_view) +
-           text_.memoryUsage() + stringIndex_.memoryUsage();
+           text_.memoryUsage() + stringIndex_.memoryUsage() +
+           languages_.capacity() * sizeof(std::string_view) + languageIndex_.memoryUsage();
 }
 
 std::string_view termKindName(TermKind k) {

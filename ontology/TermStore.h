@@ -17,17 +17,24 @@ namespace dozuv {
 using TermId = std::uint32_t;
 constexpr TermId kNoTerm = UINT32_MAX;
 
-/// One stored structure. What `value`, `aux` and the operands mean depends on `kind`
-/// (see TermKind).
+/// One stored structure, in 16 bytes. What `extra`, `first`, `count` and `value` mean depends
+/// on `kind` (see TermKind and TermStore).
 struct TermNode {
     TermKind kind;
-    std::uint8_t reserved0 = 0;
-    std::uint16_t reserved1 = 0;
-    std::uint32_t aux = 0;
+    std::uint8_t extraLow = 0;   ///< `extra`, 24 bits in three bytes, so the node stays small
+    std::uint16_t extraHigh = 0;
     std::uint32_t first = 0;
     std::uint32_t count = 0;
-    std::uint64_t value = 0;
+    std::uint32_t value = 0;
+
+    static constexpr std::uint32_t kExtraLimit = (std::uint32_t{1} << 24) - 1;
+    std::uint32_t extra() const { return extraLow | std::uint32_t{extraHigh} << 8; }
+    void setExtra(std::uint32_t e) {
+        extraLow = static_cast<std::uint8_t>(e);
+        extraHigh = static_cast<std::uint16_t>(e >> 8);
+    }
 };
+static_assert(sizeof(TermNode) == 16);
 
 /// The parts of a literal.
 struct LiteralView {
@@ -79,16 +86,26 @@ public:
         std::uint32_t k = annotationCountOf(n);
         return {operands_.data() + n.first + (n.count - k), k};
     }
-    /// How many trailing operands of `n` are annotations (`aux` means something else for
-    /// literals).
+    /// How many trailing operands of `n` are annotations (`extra` means something else for
+    /// other kinds).
     static std::uint32_t annotationCountOf(const TermNode& n) {
-        return isAxiomKind(n.kind) || n.kind == TermKind::Annotation ? n.aux : 0;
+        return isAxiomKind(n.kind) || n.kind == TermKind::Annotation ? n.extra() : 0;
     }
     /// The IRI of an entity, of a bare IRI or of a facet restriction's facet.
     OWLIRI iriOf(TermId id) const { return OWLIRI::fromId(static_cast<IriId>(nodes_[id].value)); }
     LiteralView literalOf(TermId id) const;
     std::string_view anonymousLabelOf(TermId id) const { return string(nodes_[id].value); }
-    std::uint64_t cardinalityOf(TermId id) const { return nodes_[id].value; }
+    std::uint64_t cardinalityOf(TermId id) const {
+        const TermNode& n = nodes_[id];
+        return n.extra() == kLargeCardinality ? largeCardinalities_[n.value] : n.value;
+    }
+
+    /// True when some structure went past a limit of the store (more than 16,777,215
+    /// annotations on one axiom or distinct language tags): the structures made since are not
+    /// what was asked for, and the document that made them must be rejected.
+    bool overflowed() const { return overflowed_; }
+    /// Forgets an overflow, before reading another document.
+    void clearOverflow() { overflowed_ = false; }
 
     /// Makes room for about `structures` more structures with `operands` operands in all, so
     /// that a reader that knows roughly how much it will add grows nothing while it reads.
@@ -97,8 +114,15 @@ public:
     std::size_t memoryUsage() const;
 
 private:
+    // `extra` of a cardinality restriction whose cardinality does not fit in `value`, which
+    // then indexes largeCardinalities_.
+    static constexpr std::uint32_t kLargeCardinality = 1;
+
     std::uint32_t internString(std::string_view s);
-    std::string_view string(std::uint64_t id) const { return strings_[id]; }
+    std::uint32_t internLanguage(std::string_view language);
+    std::uint32_t internLargeCardinality(std::uint64_t cardinality);
+    std::uint32_t checkedExtra(std::uint32_t extra);
+    std::string_view string(std::uint32_t id) const { return strings_[id]; }
     std::uint64_t hashOf(const TermNode& n, std::span<const TermId> ops) const;
     bool sameContent(TermId existing, const TermNode& n, std::span<const TermId> ops) const;
     TermId intern(const TermNode& n, std::span<const TermId> ops);
@@ -108,8 +132,13 @@ private:
     HashIndex index_{10};          // of `nodes_`, by structure
     std::vector<std::string_view> strings_; // lexical forms, language tags, blank node labels
     TextArena text_;                // the characters of `strings_`
-    HashIndex stringIndex_{8};     // of the language tags and labels in `strings_`, by text
+    HashIndex stringIndex_{8};     // of the labels in `strings_`, by text
+    std::vector<std::string_view> languages_; // language tags, "" first; characters in `text_`
+    HashIndex languageIndex_{6};
+    std::vector<std::uint64_t> largeCardinalities_; // each once
+    HashIndex largeCardinalityIndex_{4};
     std::vector<TermId> scratch_;
+    bool overflowed_ = false;
 };
 
 } // namespace dozuv

@@ -29,6 +29,30 @@ TEST(TermStore, SameStructureSameId) {
     TermId min1 = store.make(TermKind::ObjectMinCardinality, std::vector<TermId>{p, a}, 1);
     TermId min2 = store.make(TermKind::ObjectMinCardinality, std::vector<TermId>{p, a}, 2);
     EXPECT_NE(min1, min2);
+    // Cardinalities beyond 32 bits are kept whole and still compare by value.
+    for (std::uint64_t big : {std::uint64_t{1} << 32, std::uint64_t{5000000000}, UINT64_MAX}) {
+        TermId first = store.make(TermKind::ObjectMinCardinality, std::vector<TermId>{p, a}, big);
+        EXPECT_EQ(store.cardinalityOf(first), big);
+        EXPECT_EQ(store.make(TermKind::ObjectMinCardinality, std::vector<TermId>{p, a}, big), first);
+        EXPECT_NE(first, min1);
+    }
+    EXPECT_EQ(store.cardinalityOf(min2), 2u);
+}
+
+TEST(TermStore, LiteralsKeepDatatypeAndLanguage) {
+    TermStore store;
+    const OWLIRI plain = OWLIRI::create("http://www.w3.org/1999/02/22-rdf-syntax-ns#PlainLiteral");
+    TermId en = store.literal("chat", plain, "en");
+    TermId fr = store.literal("chat", plain, "fr");
+    TermId none = store.literal("chat", plain);
+    EXPECT_NE(en, fr);
+    EXPECT_NE(en, none);
+    EXPECT_EQ(store.literal("chat", plain, "fr"), fr);
+    EXPECT_EQ(store.literalOf(fr).language, "fr");
+    EXPECT_EQ(store.literalOf(none).language, "");
+    EXPECT_EQ(store.literalOf(en).lexicalForm, "chat");
+    EXPECT_EQ(store.literalOf(en).datatype, plain);
+    EXPECT_FALSE(store.overflowed());
 }
 
 TEST(TermStore, SetsCompareAsSetsAndKeepFirstOrder) {
