@@ -2,17 +2,19 @@
 
 #include "ontology/IriCache.h"
 #include "ontology/OWLOntologyManager.h"
-#include "ontology/XmlStreamReader.h"
+#include "ontology/XmlPushParser.h"
 #include "ontology/rdf/RdfVocabulary.h"
 
 #include <libxml/parserInternals.h>
 #include <libxml/uri.h>
-#include <libxml/xmlreader.h>
+#include <libxml/SAX2.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 
@@ -305,43 +307,30 @@ public:
 
     std::optional<LoadError> run() {
         ExternalEntityRefusal refusal;
-        std::string base = baseUri();
+        bases_.assign(1, Base{0, baseUri()});
+        xmlSAXHandler sax{};
+        xmlSAXVersion(&sax, 2);
+        sax.startElementNs = &OwlXmlReader::onStartElement;
+        sax.endElementNs = &OwlXmlReader::onEndElement;
+        sax.characters = &OwlXmlReader::onCharacters;
+        sax.cdataBlock = &OwlXmlReader::onCharacters;
+        sax.ignorableWhitespace = &OwlXmlReader::onCharacters;
+        sax.startElement = nullptr;
+        sax.endElement = nullptr;
+        sax.setDocumentLocator = nullptr;
+        sax.warning = nullptr;
+        sax.error = nullptr;
+        sax.fatalError = nullptr;
+        sax.serror = &OwlXmlReader::onXmlError;
         // No XML_PARSE_HUGE: libxml2's own limits on entity amplification, nesting depth and
         // the length of one text node stay on, so a hostile document fails fast.
-        reader_ = openXmlTextReader(source_, base.c_str(),
-                                    XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOCDATA);
-        if (!reader_) return LoadError{source_.name(), 0, 0, "cannot start the XML parser"};
-        xmlTextReaderSetStructuredErrorHandler(reader_.get(), onXmlError, this);
-        int status;
-        while ((status = xmlTextReaderRead(reader_.get())) == 1) {
-            if (error_) break;
-            switch (xmlTextReaderNodeType(reader_.get())) {
-            case XML_READER_TYPE_ELEMENT: {
-                bool empty = xmlTextReaderIsEmptyElement(reader_.get()) == 1;
-                if (startElement(empty) && empty) endElement();
-                break;
-            }
-            case XML_READER_TYPE_END_ELEMENT:
-                if (skipDepth_ > 0) {
-                    --skipDepth_;
-                } else {
-                    endElement();
-                }
-                break;
-            case XML_READER_TYPE_TEXT:
-            case XML_READER_TYPE_CDATA:
-            case XML_READER_TYPE_WHITESPACE:
-            case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
-                if (collectingText_) text_.append(text(xmlTextReaderConstValue(reader_.get())));
-                break;
-            default:
-                break;
-            }
-            if (error_) break;
-        }
-        if (source_.error()) return source_.error();
+        bool wellFormed = false;
+        std::optional<LoadError> sourceError =
+            pushXmlDocument(source_, sax, this, XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOCDATA,
+                            ctxt_, error_, wellFormed);
+        if (sourceError) return sourceError;
         if (error_) return error_;
-        if (status < 0) return positioned("malformed XML");
+        if (!wellFormed) return LoadError{source_.name(), 0, 0, "malformed XML"};
         if (!sawOntology_) return LoadError{source_.name(), 0, 0, "no OWL/XML Ontology element"};
         if (warningCount_ > kMaxReaderWarnings)
             warnings_.push_back(source_.name() + ": " +
@@ -351,8 +340,44 @@ public:
     }
 
 private:
+    static OwlXmlReader& of(void* context) {
+        return *static_cast<OwlXmlReader*>(static_cast<xmlParserCtxtPtr>(context)->_private);
+    }
+
+    static void onStartElement(void* context, const xmlChar* localName, const xmlChar* /*prefix*/,
+                               const xmlChar* namespaceUri, int /*namespaceCount*/,
+                               const xmlChar** /*namespaces*/, int attributeCount,
+                               int /*defaulted*/, const xmlChar** attributes) {
+        OwlXmlReader& self = of(context);
+        if (self.error_) return;
+        self.openElement(text(namespaceUri), text(localName),
+                         std::span(attributes, static_cast<std::size_t>(attributeCount) * 5));
+    }
+
+    static void onEndElement(void* context, const xmlChar* /*localName*/,
+                             const xmlChar* /*prefix*/, const xmlChar* /*namespaceUri*/) {
+        OwlXmlReader& self = of(context);
+        if (self.error_) return;
+        self.closeElement();
+    }
+
+    static void onCharacters(void* context, const xmlChar* characters, int length) {
+        OwlXmlReader& self = of(context);
+        if (!self.collectingText_ || self.error_) return;
+        // A literal or IRI arrives in pieces; it is held to libxml2's own limit on one text.
+        if (self.text_.size() + static_cast<std::size_t>(length) > XML_MAX_TEXT_LENGTH) {
+            self.error_ = self.positioned("a text longer than the XML parser's limit of "
+                                          "10,000,000 bytes");
+            xmlStopParser(self.ctxt_);
+            return;
+        }
+        self.text_.append(reinterpret_cast<const char*>(characters),
+                          static_cast<std::size_t>(length));
+    }
+
     static void onXmlError(void* context, xmlError* error) {
-        auto* self = static_cast<OwlXmlReader*>(context);
+        if (context == nullptr) return;
+        OwlXmlReader* self = &of(context);
         if (error == nullptr || error->level < XML_ERR_ERROR) return;
         if (self->error_) return;
         std::string message = error->message != nullptr ? error->message : "XML error";
@@ -397,8 +422,8 @@ private:
     }
 
     LoadError positioned(std::string message) const {
-        int line = xmlTextReaderGetParserLineNumber(reader_.get());
-        int column = xmlTextReaderGetParserColumnNumber(reader_.get());
+        int line = ctxt_ != nullptr ? xmlSAX2GetLineNumber(ctxt_) : 0;
+        int column = ctxt_ != nullptr ? xmlSAX2GetColumnNumber(ctxt_) : 0;
         return LoadError{source_.name(), line > 0 ? static_cast<std::size_t>(line) : 0,
                          column > 0 ? static_cast<std::size_t>(column) : 0, std::move(message)};
     }
@@ -413,7 +438,7 @@ private:
         if (hasScheme(iri)) return OWLIRI::create(iri);
         std::string relative(iri);
         xmlChar* built = xmlBuildURI(reinterpret_cast<const xmlChar*>(relative.c_str()),
-                                     xmlTextReaderConstBaseUri(reader_.get()));
+                                     reinterpret_cast<const xmlChar*>(base().c_str()));
         if (built == nullptr) return OWLIRI::create(iri);
         OWLIRI result = OWLIRI::create(text(built));
         xmlFree(built);
@@ -455,15 +480,15 @@ private:
         bool hasIri = false, hasAbbreviatedIri = false;
     };
 
-    // The attribute values stay valid until the reader moves on.
-    Attributes readAttributes() {
+    // The attribute values stay valid until the element's start has been handled. libxml2
+    // lists each attribute as five pointers: local name, prefix, namespace, value, value end.
+    static Attributes readAttributes(std::span<const xmlChar*> attributes) {
         Attributes a;
-        xmlTextReader* r = reader_.get();
-        if (xmlTextReaderMoveToFirstAttribute(r) != 1) return a;
-        do {
-            std::string_view local = text(xmlTextReaderConstLocalName(r));
-            std::string_view value = text(xmlTextReaderConstValue(r));
-            std::string_view ns = text(xmlTextReaderConstNamespaceUri(r));
+        for (std::size_t i = 0; i + 4 < attributes.size(); i += 5) {
+            std::string_view local = text(attributes[i]);
+            std::string_view ns = text(attributes[i + 2]);
+            std::string_view value(reinterpret_cast<const char*>(attributes[i + 3]),
+                                   static_cast<std::size_t>(attributes[i + 4] - attributes[i + 3]));
             if (ns == kXmlNamespace) {
                 if (local == "lang") a.language = value;
                 continue;
@@ -490,23 +515,75 @@ private:
             } else if (local == "versionIRI") {
                 a.versionIri = value;
             }
-        } while (xmlTextReaderMoveToNextAttribute(r) == 1);
-        xmlTextReaderMoveToElement(r);
+        }
         return a;
+    }
+
+    // ---- Bases: xml:base on any element, skipped ones included, sets the base of its content
+
+    struct Base {
+        std::size_t depth; // of the element that set it
+        std::string iri;
+    };
+
+    const std::string& base() const { return bases_.back().iri; }
+
+    void enterBase(std::span<const xmlChar*> attributes) {
+        ++depth_;
+        for (std::size_t i = 0; i + 4 < attributes.size(); i += 5) {
+            if (text(attributes[i]) != "base" || text(attributes[i + 2]) != kXmlNamespace) continue;
+            std::string value(reinterpret_cast<const char*>(attributes[i + 3]),
+                              static_cast<std::size_t>(attributes[i + 4] - attributes[i + 3]));
+            xmlChar* built = xmlBuildURI(reinterpret_cast<const xmlChar*>(value.c_str()),
+                                         reinterpret_cast<const xmlChar*>(base().c_str()));
+            if (built != nullptr) {
+                value.assign(text(built));
+                xmlFree(built);
+            }
+            bases_.push_back(Base{depth_, std::move(value)});
+        }
+    }
+
+    void leaveBase() {
+        if (bases_.size() > 1 && bases_.back().depth == depth_) bases_.pop_back();
+        --depth_;
+    }
+
+    void openElement(std::string_view ns, std::string_view local,
+                     std::span<const xmlChar*> attributes) {
+        enterBase(attributes);
+        // libxml2 bounds nesting only when it parses a whole document at once; the push parser
+        // leaves it to its user.
+        if (depth_ > xmlParserMaxDepth) {
+            error_ = positioned("elements nested more than " + std::to_string(xmlParserMaxDepth) +
+                                " deep: beyond the XML parser's limit");
+            xmlStopParser(ctxt_);
+            return;
+        }
+        if (skipDepth_ > 0) {
+            ++skipDepth_;
+            return;
+        }
+        if (!startElement(ns, local, attributes) && error_) xmlStopParser(ctxt_);
+    }
+
+    void closeElement() {
+        if (skipDepth_ > 0) {
+            --skipDepth_;
+        } else {
+            endElement();
+        }
+        leaveBase();
+        if (error_) xmlStopParser(ctxt_);
     }
 
     void markParentBroken() {
         if (!frames_.empty()) frames_.back().broken = true;
     }
 
-    // Opens a frame for the element; false when the element is skipped.
-    bool startElement(bool empty) {
-        if (skipDepth_ > 0) {
-            if (!empty) ++skipDepth_;
-            return false;
-        }
-        std::string_view ns = text(xmlTextReaderConstNamespaceUri(reader_.get()));
-        std::string_view local = text(xmlTextReaderConstLocalName(reader_.get()));
+    // Opens a frame for the element; false when the element is skipped, with its content.
+    bool startElement(std::string_view ns, std::string_view local,
+                      std::span<const xmlChar*> attributes) {
         const auto& table = elementTable();
         auto it = ns == kOwlNamespace ? table.find(local) : table.end();
         if (it == table.end() || (frames_.empty() && it->second.role != ElementRole::Ontology) ||
@@ -518,12 +595,12 @@ private:
             // Rules and other extensions: skipped. Inside an axiom they break it.
             if (frames_.back().role != ElementRole::Ontology) markParentBroken();
             warn("unsupported element " + std::string(local) + " skipped");
-            if (!empty) skipDepth_ = 1;
+            skipDepth_ = 1;
             return false;
         }
         const ElementInfo info = it->second;
         Frame frame{info.role, info.kind, static_cast<std::uint32_t>(operands_.size())};
-        Attributes a = readAttributes();
+        Attributes a = readAttributes(attributes);
         switch (info.role) {
         case ElementRole::Ontology:
             sawOntology_ = true;
@@ -580,7 +657,7 @@ private:
         case ElementRole::Unknown:
             break;
         }
-        frame.line = static_cast<std::size_t>(xmlTextReaderGetParserLineNumber(reader_.get()));
+        frame.line = static_cast<std::size_t>(std::max(0, xmlSAX2GetLineNumber(ctxt_)));
         frames_.push_back(frame);
         return true;
     }
@@ -733,7 +810,9 @@ private:
     TermStore& terms_;
     std::vector<std::string>& warnings_;
     std::uint64_t documentNumber_;
-    XmlTextReaderPtr reader_;
+    xmlParserCtxtPtr ctxt_ = nullptr; // while the document is parsed
+    std::vector<Base> bases_;
+    std::size_t depth_ = 0;
     std::optional<LoadError> error_;
     std::vector<Frame> frames_;
     std::vector<TermId> operands_;

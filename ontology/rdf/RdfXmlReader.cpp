@@ -2,6 +2,7 @@
 
 #include "DocumentBaseIri.h"
 #include "RdfVocabulary.h"
+#include "ontology/XmlPushParser.h"
 
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
@@ -17,7 +18,6 @@
 namespace dozuv {
 namespace {
 
-constexpr std::size_t kChunkSize = 1 << 16;
 constexpr std::size_t kMaxWarnings = 100;
 constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
 
@@ -152,28 +152,14 @@ public:
         sax.fatalError = nullptr;
         sax.serror = &RdfXmlReader::onXmlError;
 
-        auto buffer = std::make_unique<char[]>(kChunkSize);
-        std::size_t n = source_.read(buffer.get(), kChunkSize);
-        if (source_.error()) return source_.error();
-        // The first bytes tell libxml2 the encoding.
-        int head = static_cast<int>(std::min<std::size_t>(n, 4));
-        ctxt_ = xmlCreatePushParserCtxt(&sax, nullptr, buffer.get(), head, nullptr);
-        if (ctxt_ == nullptr) return LoadError{source_.name(), 0, 0, "cannot start the XML parser"};
-        std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> owner(ctxt_, freeContext);
-        ctxt_->_private = this;
         // Entities are expanded (libxml2 bounds their amplification); nothing is fetched.
-        xmlCtxtUseOptions(ctxt_, XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOCDATA);
-        std::size_t offset = static_cast<std::size_t>(head);
-        for (;;) {
-            bool end = n == 0;
-            xmlParseChunk(ctxt_, buffer.get() + offset, static_cast<int>(n - offset), end ? 1 : 0);
-            if (error_) return error_;
-            if (end) break;
-            offset = 0;
-            n = source_.read(buffer.get(), kChunkSize);
-            if (source_.error()) return source_.error();
-        }
-        if (!ctxt_->wellFormed || !frames_.empty())
+        bool wellFormed = false;
+        std::optional<LoadError> sourceError =
+            pushXmlDocument(source_, sax, this, XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOCDATA,
+                            ctxt_, error_, wellFormed);
+        if (error_) return error_;
+        if (sourceError) return sourceError;
+        if (!wellFormed || !frames_.empty())
             return LoadError{source_.name(), 0, 0, "the XML document is not well-formed"};
         if (warningCount_ > kMaxWarnings)
             warnings_.push_back(source_.name() + ": " +
@@ -183,12 +169,6 @@ public:
     }
 
 private:
-    static void freeContext(xmlParserCtxtPtr ctxt) {
-        if (ctxt->myDoc != nullptr) xmlFreeDoc(ctxt->myDoc);
-        ctxt->myDoc = nullptr;
-        xmlFreeParserCtxt(ctxt);
-    }
-
     static RdfXmlReader& of(void* ctx) {
         return *static_cast<RdfXmlReader*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
     }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "DocumentSource.h"
+#include "LoadError.h"
+
+#include <libxml/parser.h>
+
+#include <optional>
+
+namespace dozuv {
+
+/// Streams `source` through a libxml2 SAX2 push parser with the handlers of `sax` and the
+/// parser `options`, in large blocks. The parser context is in `context` while it runs (the
+/// handlers find `user` in its `_private`, and positions through it); it is freed on return.
+/// Reading stops after the block in which `stopped` became set. The result is the source's
+/// error, or an error when libxml2 cannot start; whether the XML was well-formed is in
+/// `wellFormed`.
+std::optional<LoadError> pushXmlDocument(DocumentSource& source, xmlSAXHandler& sax, void* user,
+                                         int options, xmlParserCtxtPtr& context,
+                                         const std::optional<LoadError>& stopped,
+                                         bool& wellFormed);
+
+} // namespace dozuv
