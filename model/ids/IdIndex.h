@@ -61,6 +61,14 @@ public:
         --size_;
     }
 
+    /// Makes room for `count` ids in all, so that assigning them rehashes nothing.
+    void reserve(std::size_t count) {
+        std::size_t capacity = slots_.empty() ? 16 : slots_.size();
+        while ((count + 1) * 4 > capacity * 3)
+            capacity *= 2;
+        if (capacity > slots_.size()) rehash(capacity);
+    }
+
     void clear() {
         slots_.clear();
         size_ = 0;

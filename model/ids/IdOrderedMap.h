@@ -80,6 +80,7 @@ public:
     void reserve(std::size_t n) {
         entries_.reserve(n);
         erased_.reserve(n);
+        if (n > kLinearLimit) index_.reserve(n);
     }
 
 private:
