@@ -205,17 +205,53 @@ bool KBWrapper::provablyNotSubsumed(const Node& subsumed, const Node& subsumer) 
     return b != nullptr && ruledOut(*a, *b);
 }
 
-bool KBWrapper::isSubsumedInSearch(const Node& subsumed, const Node& subsumer) {
-    if (std::optional<bool> known = cachedSubsumption({subsumed.name(), subsumer.name()})) {
+bool KBWrapper::runSubsumptionTest(const Node& subsumed, const Node& subsumer) {
+    // The normal forms in the order the test by names computes them, from the node-indexed
+    // table when known.
+    const KnownNormalForm* a = knownNormalForm(subsumed);
+    std::shared_ptr<const SemanticDescription> computedA;
+    if (a == nullptr) computedA = normalizedDescription(subsumed.name());
+    const KnownNormalForm* b = knownNormalForm(subsumer);
+    std::shared_ptr<const SemanticDescription> computedB;
+    if (b == nullptr) computedB = normalizedDescription(subsumer.name());
+    ++statistics_.subsumptionTests;
+    const SemanticDescription& da = a != nullptr ? *a->description : *computedA;
+    const SemanticDescription& db = b != nullptr ? *b->description : *computedB;
+    bool answer = da.isSubsumedBy(db);
+    if (answer) storeSearchAnswer(subsumed.name(), subsumer.name());
+    return answer;
+}
+
+bool KBWrapper::isSubsumedInTopSearch(const Node& subsumed, const Node& subsumer) {
+    NodeAnswers& answers = search_.topAnswers;
+    if (const bool* known = answers.find(subsumer)) {
         ++statistics_.cacheHits;
         return *known;
     }
-    if (provablyNotSubsumed(subsumed, subsumer)) return false;
-    return runSubsumptionTest(subsumed.name(), subsumer.name());
+    if (search_.soughtHadFalseAnswers) {
+        if (std::optional<bool> known = cachedSubsumption({subsumed.name(), subsumer.name()})) {
+            ++statistics_.cacheHits;
+            return answers.remember(subsumer, *known);
+        }
+    }
+    if (provablyNotSubsumed(subsumed, subsumer)) return answers.remember(subsumer, false);
+    return answers.remember(subsumer, runSubsumptionTest(subsumed, subsumer));
 }
 
 std::vector<Node*> KBWrapper::topSearch(Node& searchNode, Node& startNode,
                                         NodeMarks& alreadyVisited) {
+    // Every answer for the class that the cache holds is either older than the search or the
+    // search's own. The older true ones are known from the index of true answers; the cache
+    // itself is read only when it held some false answer for the class at the start.
+    NodeAnswers& answers = search_.topAnswers;
+    answers.clear(taxonomy_.nodeCount());
+    const IriId s = searchNode.name();
+    search_.soughtHadFalseAnswers = mayHaveFalseAnswersFor(s);
+    subsumers_.forEach(s, [&](IriId x) {
+        Node* n = taxonomy_.node(x);
+        if (n != nullptr && n->name() == x && cachedSubsumption({s, x}) == true)
+            answers.remember(*n, true);
+    });
     return depthFirstSearch(startNode, alreadyVisited,
                             [&](Node& node) { return positiveSuccessors(searchNode, node); });
 }
@@ -227,7 +263,7 @@ std::vector<Node*> KBWrapper::positiveSuccessors(Node& searchNode, Node& node) {
     const Node::NodeSet& successors = *node.successors();
     auto positive = [&](Node& x) {
         return x.name() == s || x.name() == thing || s == nothing ||
-               isSubsumedInSearch(searchNode, x);
+               isSubsumedInTopSearch(searchNode, x);
     };
     // A node with many successors (the upper levels of a large hierarchy) is not scanned. A
     // successor X whose normal form is known can subsume the class only when the class's normal
@@ -314,14 +350,20 @@ std::vector<Node*> KBWrapper::bottomSearch(Node& searchNode, Node& startNode,
         return s == y.name() || s == thing || y.name() == nothing;
     };
     // The rules after the shortcuts: a cached answer, else the descendant rule, else the test.
+    NodeAnswers& answers = search_.bottomAnswers;
+    answers.clear(taxonomy_.nodeCount());
     auto decide = [&](Node& y) {
-        if (std::optional<bool> known = cachedSubsumption({y.name(), s})) {
+        if (const bool* known = answers.find(y)) {
             ++statistics_.cacheHits;
             return *known;
         }
-        if (provablyNotSubsumed(y, searchNode)) return false;
-        if (!below.belowAll(y)) return false;
-        return runSubsumptionTest(y.name(), s);
+        if (std::optional<bool> known = cachedSubsumption({y.name(), s})) {
+            ++statistics_.cacheHits;
+            return answers.remember(y, *known);
+        }
+        if (provablyNotSubsumed(y, searchNode)) return answers.remember(y, false);
+        if (!below.belowAll(y)) return answers.remember(y, false);
+        return answers.remember(y, runSubsumptionTest(y, searchNode));
     };
     return depthFirstSearch(startNode, alreadyVisited, [&](Node& node) {
         std::vector<Node*> positives;
