@@ -16,6 +16,8 @@
 
 namespace dozuv {
 
+class Entry;
+
 /// A set of nodes emptied in constant time (an epoch counter per node).
 class NodeMarks {
 public:
@@ -74,6 +76,9 @@ struct KnownNormalForm {
     /// description is Nothing. Absent (0 with `hasKey` false) for a form without atomic concepts.
     IriId key = 0;
     bool hasKey = false;
+    /// The entry of the node's class, once looked up (absent for a class without one).
+    const Entry* entry = nullptr;
+    bool entryLooked = false;
 };
 
 /// The cache's true answers grouped by one side (the subsumer, or the subsumed class), so that

@@ -180,7 +180,11 @@ const KnownNormalForm* KBWrapper::knownNormalForm(const Node& node) {
     if (forms.size() <= node.index()) forms.resize(taxonomy_.nodeCount());
     KnownNormalForm& known = forms[node.index()];
     if (known.description != nullptr) return &known;
-    const Entry* e = entry(node.name());
+    if (!known.entryLooked) {
+        known.entry = entry(node.name());
+        known.entryLooked = true;
+    }
+    const Entry* e = known.entry;
     if (e == nullptr || e->cached.state != Entry::Cached::State::normalized) return nullptr;
     known.description = e->cached.description.get();
     known.signature = signatureOf(*known.description);
@@ -270,14 +274,26 @@ std::vector<Node*> KBWrapper::positiveSuccessors(Node& searchNode, Node& node) {
     // form holds X's key (an atomic concept of X's form, its own name when it has it); so the
     // successors are filed by key, and the candidates are those filed under the concepts of
     // the class's normal form, those the cache says subsume it, and those without a known key.
-    const KnownNormalForm* sought = successors.size() > Node::kLoggedFrom && s != nothing
-                                        ? knownNormalForm(searchNode)
-                                        : nullptr;
+    // While the class's normal form is not computed yet (the first test computes it), the
+    // successors are scanned in order; the rest are then selected by key.
+    const bool wide = successors.size() > Node::kLoggedFrom && s != nothing;
+    const KnownNormalForm* sought = wide ? knownNormalForm(searchNode) : nullptr;
+    std::uint32_t fromRank = 0;
     if (sought == nullptr || sought->isNothing) {
-        successors.forEach([&](IriId, Node* x) {
-            if (positive(*x)) positives.push_back(x);
+        bool scanned = true;
+        std::uint64_t testsSeen = statistics_.subsumptionTests;
+        successors.forEach([&](IriId id, Node* x) {
+            if (!scanned) return;
+            if (id == s || id == thing || s == nothing || isSubsumedInTopSearch(searchNode, *x))
+                positives.push_back(x);
+            if (!wide || statistics_.subsumptionTests == testsSeen) return;
+            testsSeen = statistics_.subsumptionTests;
+            sought = knownNormalForm(searchNode);
+            if (sought == nullptr || sought->isNothing) return;
+            scanned = false;
+            fromRank = successors.rank(id) + 1;
         });
-        return positives;
+        if (scanned) return positives;
     }
     const std::size_t nodeCount = taxonomy_.nodeCount();
     if (search_.successorsSeen.size() < nodeCount) {
@@ -307,7 +323,9 @@ std::vector<Node*> KBWrapper::positiveSuccessors(Node& searchNode, Node& node) {
     std::vector<Node*> candidates;
     auto consider = [&](Node* x) {
         Node* const* current = successors.find(x->name());
-        if (current != nullptr && *current == x && listed.insert(*x)) candidates.push_back(x);
+        if (current != nullptr && *current == x && successors.rank(x->name()) >= fromRank &&
+            listed.insert(*x))
+            candidates.push_back(x);
     };
     auto considerName = [&](IriId name) {
         if (Node* const* x = successors.find(name)) consider(*x);
