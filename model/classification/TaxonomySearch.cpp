@@ -14,8 +14,13 @@
 // - a test whose answer is provably false from the names the two normal forms mention is not
 //   run. That is done only when both normal forms are computed already, so that no unfolding
 //   happens at another moment than it would otherwise (unfolding fills memos that later
-//   unfoldings read). Such a false answer is not stored: wherever a cached false answer
-//   decides, an absent one leads to the same false answer, by the test or the descendant rule.
+//   unfoldings read). Such a false answer is not stored, and neither is a false answer of a
+//   test run by a search: wherever a cached false answer decides, an absent one leads to the
+//   same false answer, by the test (on normal forms computed already) or the descendant rule;
+// - each search remembers what it decided by node index, so a neighbour met again is answered
+//   without a cache lookup. Only the cache holds answers older than the search: the top search
+//   takes the true ones from the index by subsumed class and reads the cache itself only for a
+//   class that has a stored false answer.
 
 #include "model/knowledgebase/KBWrapper.h"
 

@@ -157,8 +157,8 @@ private:
     IdIndex cache_;             // packed SubsumptionKey -> 0 or 1
     TrueAnswerIndex subsumees_; // the true answers of cache_, by subsumer
     TrueAnswerIndex subsumers_; // the true answers of cache_, by subsumed class
-    std::vector<bool> answeredFalseAsSubsumed_; // by iriId: a false answer of cache_ has it as
-                                                // subsumed
+    // By iriId: whether some false answer of cache_ has the class on the subsumed side.
+    std::vector<bool> answeredFalseAsSubsumed_;
     SearchState search_;
     Taxonomy taxonomy_;
     std::optional<std::vector<IriId>> classificationOrder_;
