@@ -16,6 +16,8 @@
 
 namespace dozuv {
 
+class Entry;
+
 /// A set of nodes emptied in constant time (an epoch counter per node).
 class NodeMarks {
 public:
@@ -74,6 +76,9 @@ struct KnownNormalForm {
     /// description is Nothing. Absent (0 with `hasKey` false) for a form without atomic concepts.
     IriId key = 0;
     bool hasKey = false;
+    /// The entry of the node's class, once looked up (absent for a class without one).
+    const Entry* entry = nullptr;
+    bool entryLooked = false;
 };
 
 /// The cache's true answers grouped by one side (the subsumer, or the subsumed class), so that
@@ -101,6 +106,28 @@ private:
     std::vector<Link> links_;
 };
 
+/// Answers of one search by node index, forgotten in constant time when the next one starts.
+class NodeAnswers {
+public:
+    /// Forgets every answer; sized for node indices below `nodeCount`.
+    void clear(std::size_t nodeCount) {
+        marks_.clear(nodeCount);
+        if (values_.size() < nodeCount) values_.resize(nodeCount, 0);
+    }
+    const bool* find(const Node& n) const {
+        return marks_.contains(n) ? reinterpret_cast<const bool*>(&values_[n.index()]) : nullptr;
+    }
+    bool remember(const Node& n, bool answer) {
+        marks_.insert(n);
+        values_[n.index()] = answer ? 1 : 0;
+        return answer;
+    }
+
+private:
+    NodeMarks marks_;
+    std::vector<std::uint8_t> values_;
+};
+
 /// Working memory of the searches, reused from one search to the next.
 struct SearchState {
     NodeMarks visited;
@@ -108,6 +135,11 @@ struct SearchState {
     NodeMarks walked;
     // By node index. A deque, so that growing it keeps the answers already handed out valid.
     std::deque<KnownNormalForm> normalForms;
+
+    // Top search: the answers for the class sought (those the cache held at the start and the
+    // search's own), and whether the cache held a false answer for it at the start.
+    NodeAnswers topAnswers;
+    bool soughtHadFalseAnswers = true;
 
     // Top search: for each node, how far its added successors were looked at; those with a
     // known key filed under (node, key), the others (normal form not yet computed, or without
@@ -120,6 +152,9 @@ struct SearchState {
         std::uint32_t next;
     };
     std::vector<KeyedLink> keyedLinks;
+
+    // Bottom search: the answers decided for the class sought, by the node on the subsumed side.
+    NodeAnswers bottomAnswers;
 
     // Descendant rule of one bottom search: for each node, which members of the predecessor
     // list lie above it (bit i for member i), computed once per node and search.

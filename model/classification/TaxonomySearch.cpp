@@ -14,8 +14,13 @@
 // - a test whose answer is provably false from the names the two normal forms mention is not
 //   run. That is done only when both normal forms are computed already, so that no unfolding
 //   happens at another moment than it would otherwise (unfolding fills memos that later
-//   unfoldings read). Such a false answer is not stored: wherever a cached false answer
-//   decides, an absent one leads to the same false answer, by the test or the descendant rule.
+//   unfoldings read). Such a false answer is not stored, and neither is a false answer of a
+//   test run by a search: wherever a cached false answer decides, an absent one leads to the
+//   same false answer, by the test (on normal forms computed already) or the descendant rule;
+// - each search remembers what it decided by node index, so a neighbour met again is answered
+//   without a cache lookup. Only the cache holds answers older than the search: the top search
+//   takes the true ones from the index by subsumed class and reads the cache itself only for a
+//   class that has a stored false answer.
 
 #include "model/knowledgebase/KBWrapper.h"
 
@@ -180,7 +185,11 @@ const KnownNormalForm* KBWrapper::knownNormalForm(const Node& node) {
     if (forms.size() <= node.index()) forms.resize(taxonomy_.nodeCount());
     KnownNormalForm& known = forms[node.index()];
     if (known.description != nullptr) return &known;
-    const Entry* e = entry(node.name());
+    if (!known.entryLooked) {
+        known.entry = entry(node.name());
+        known.entryLooked = true;
+    }
+    const Entry* e = known.entry;
     if (e == nullptr || e->cached.state != Entry::Cached::State::normalized) return nullptr;
     known.description = e->cached.description.get();
     known.signature = signatureOf(*known.description);
@@ -205,17 +214,53 @@ bool KBWrapper::provablyNotSubsumed(const Node& subsumed, const Node& subsumer) 
     return b != nullptr && ruledOut(*a, *b);
 }
 
-bool KBWrapper::isSubsumedInSearch(const Node& subsumed, const Node& subsumer) {
-    if (std::optional<bool> known = cachedSubsumption({subsumed.name(), subsumer.name()})) {
+bool KBWrapper::runSubsumptionTest(const Node& subsumed, const Node& subsumer) {
+    // The normal forms in the order the test by names computes them, from the node-indexed
+    // table when known.
+    const KnownNormalForm* a = knownNormalForm(subsumed);
+    std::shared_ptr<const SemanticDescription> computedA;
+    if (a == nullptr) computedA = normalizedDescription(subsumed.name());
+    const KnownNormalForm* b = knownNormalForm(subsumer);
+    std::shared_ptr<const SemanticDescription> computedB;
+    if (b == nullptr) computedB = normalizedDescription(subsumer.name());
+    ++statistics_.subsumptionTests;
+    const SemanticDescription& da = a != nullptr ? *a->description : *computedA;
+    const SemanticDescription& db = b != nullptr ? *b->description : *computedB;
+    bool answer = da.isSubsumedBy(db);
+    if (answer) storeSearchAnswer(subsumed.name(), subsumer.name());
+    return answer;
+}
+
+bool KBWrapper::isSubsumedInTopSearch(const Node& subsumed, const Node& subsumer) {
+    NodeAnswers& answers = search_.topAnswers;
+    if (const bool* known = answers.find(subsumer)) {
         ++statistics_.cacheHits;
         return *known;
     }
-    if (provablyNotSubsumed(subsumed, subsumer)) return false;
-    return runSubsumptionTest(subsumed.name(), subsumer.name());
+    if (search_.soughtHadFalseAnswers) {
+        if (std::optional<bool> known = cachedSubsumption({subsumed.name(), subsumer.name()})) {
+            ++statistics_.cacheHits;
+            return answers.remember(subsumer, *known);
+        }
+    }
+    if (provablyNotSubsumed(subsumed, subsumer)) return answers.remember(subsumer, false);
+    return answers.remember(subsumer, runSubsumptionTest(subsumed, subsumer));
 }
 
 std::vector<Node*> KBWrapper::topSearch(Node& searchNode, Node& startNode,
                                         NodeMarks& alreadyVisited) {
+    // Every answer for the class that the cache holds is either older than the search or the
+    // search's own. The older true ones are known from the index of true answers; the cache
+    // itself is read only when it held some false answer for the class at the start.
+    NodeAnswers& answers = search_.topAnswers;
+    answers.clear(taxonomy_.nodeCount());
+    const IriId s = searchNode.name();
+    search_.soughtHadFalseAnswers = mayHaveFalseAnswersFor(s);
+    subsumers_.forEach(s, [&](IriId x) {
+        Node* n = taxonomy_.node(x);
+        if (n != nullptr && n->name() == x && cachedSubsumption({s, x}) == true)
+            answers.remember(*n, true);
+    });
     return depthFirstSearch(startNode, alreadyVisited,
                             [&](Node& node) { return positiveSuccessors(searchNode, node); });
 }
@@ -227,21 +272,33 @@ std::vector<Node*> KBWrapper::positiveSuccessors(Node& searchNode, Node& node) {
     const Node::NodeSet& successors = *node.successors();
     auto positive = [&](Node& x) {
         return x.name() == s || x.name() == thing || s == nothing ||
-               isSubsumedInSearch(searchNode, x);
+               isSubsumedInTopSearch(searchNode, x);
     };
     // A node with many successors (the upper levels of a large hierarchy) is not scanned. A
     // successor X whose normal form is known can subsume the class only when the class's normal
     // form holds X's key (an atomic concept of X's form, its own name when it has it); so the
     // successors are filed by key, and the candidates are those filed under the concepts of
     // the class's normal form, those the cache says subsume it, and those without a known key.
-    const KnownNormalForm* sought = successors.size() > Node::kLoggedFrom && s != nothing
-                                        ? knownNormalForm(searchNode)
-                                        : nullptr;
+    // While the class's normal form is not computed yet (the first test computes it), the
+    // successors are scanned in order; the rest are then selected by key.
+    const bool wide = successors.size() > Node::kLoggedFrom && s != nothing;
+    const KnownNormalForm* sought = wide ? knownNormalForm(searchNode) : nullptr;
+    std::uint32_t fromRank = 0;
     if (sought == nullptr || sought->isNothing) {
-        successors.forEach([&](IriId, Node* x) {
-            if (positive(*x)) positives.push_back(x);
+        bool scanned = true;
+        std::uint64_t testsSeen = statistics_.subsumptionTests;
+        successors.forEach([&](IriId id, Node* x) {
+            if (!scanned) return;
+            if (id == s || id == thing || s == nothing || isSubsumedInTopSearch(searchNode, *x))
+                positives.push_back(x);
+            if (!wide || statistics_.subsumptionTests == testsSeen) return;
+            testsSeen = statistics_.subsumptionTests;
+            sought = knownNormalForm(searchNode);
+            if (sought == nullptr || sought->isNothing) return;
+            scanned = false;
+            fromRank = successors.rank(id) + 1;
         });
-        return positives;
+        if (scanned) return positives;
     }
     const std::size_t nodeCount = taxonomy_.nodeCount();
     if (search_.successorsSeen.size() < nodeCount) {
@@ -271,7 +328,9 @@ std::vector<Node*> KBWrapper::positiveSuccessors(Node& searchNode, Node& node) {
     std::vector<Node*> candidates;
     auto consider = [&](Node* x) {
         Node* const* current = successors.find(x->name());
-        if (current != nullptr && *current == x && listed.insert(*x)) candidates.push_back(x);
+        if (current != nullptr && *current == x && successors.rank(x->name()) >= fromRank &&
+            listed.insert(*x))
+            candidates.push_back(x);
     };
     auto considerName = [&](IriId name) {
         if (Node* const* x = successors.find(name)) consider(*x);
@@ -314,14 +373,20 @@ std::vector<Node*> KBWrapper::bottomSearch(Node& searchNode, Node& startNode,
         return s == y.name() || s == thing || y.name() == nothing;
     };
     // The rules after the shortcuts: a cached answer, else the descendant rule, else the test.
+    NodeAnswers& answers = search_.bottomAnswers;
+    answers.clear(taxonomy_.nodeCount());
     auto decide = [&](Node& y) {
-        if (std::optional<bool> known = cachedSubsumption({y.name(), s})) {
+        if (const bool* known = answers.find(y)) {
             ++statistics_.cacheHits;
             return *known;
         }
-        if (provablyNotSubsumed(y, searchNode)) return false;
-        if (!below.belowAll(y)) return false;
-        return runSubsumptionTest(y.name(), s);
+        if (std::optional<bool> known = cachedSubsumption({y.name(), s})) {
+            ++statistics_.cacheHits;
+            return answers.remember(y, *known);
+        }
+        if (provablyNotSubsumed(y, searchNode)) return answers.remember(y, false);
+        if (!below.belowAll(y)) return answers.remember(y, false);
+        return answers.remember(y, runSubsumptionTest(y, searchNode));
     };
     return depthFirstSearch(startNode, alreadyVisited, [&](Node& node) {
         std::vector<Node*> positives;

@@ -150,8 +150,9 @@ SemanticDescription normalizedWith(const SemanticDescription& d, NormalizedFille
 
     if (d.universalRoles.empty()) return result;
 
+    // One entry per role: an unfolded description may repeat a few roles thousands of times,
+    // so the list grows with the roles met rather than being sized by the restrictions.
     std::vector<GatheredFiller> gathered;
-    gathered.reserve(d.universalRoles.size());
     for (const UniversalRole& r : d.universalRoles) {
         auto it = std::find_if(gathered.begin(), gathered.end(),
                                [&r](const GatheredFiller& g) { return g.role == r.name(); });

@@ -2,6 +2,8 @@
 
 #include "model/ids/WellKnownIds.h"
 
+#include <algorithm>
+
 namespace dozuv {
 namespace {
 
@@ -52,10 +54,25 @@ std::optional<bool> KBWrapper::cachedSubsumption(SubsumptionKey key) const {
 
 void KBWrapper::setCache(IriId subsumed, IriId subsumer, bool value) {
     cache_.assign(packed({subsumed, subsumer}), value ? 1 : 0);
+    if (!value) {
+        auto i = static_cast<std::size_t>(subsumed);
+        if (i >= answeredFalseAsSubsumed_.size())
+            answeredFalseAsSubsumed_.resize(std::max(i + 1, OWLIRI::internedCount()), false);
+        answeredFalseAsSubsumed_[i] = true;
+    }
     if (value) {
         subsumees_.add(subsumer, subsumed);
         subsumers_.add(subsumed, subsumer);
     }
+}
+
+// A true answer found by a search. Its class on the subsumed side has a node already, so no
+// later top search reads it from the index by subsumed class; a false one is not stored, since
+// wherever a stored false answer would decide, its absence leads to the same false answer (by
+// the same test, on normal forms already computed, or by the descendant rule).
+void KBWrapper::storeSearchAnswer(IriId subsumed, IriId subsumer) {
+    cache_.assign(packed({subsumed, subsumer}), 1);
+    subsumees_.add(subsumer, subsumed);
 }
 
 Entry& KBWrapper::createEntry(SemanticDescription description, Entry::EquivalenceType type,

@@ -121,11 +121,18 @@ private:
     void preprocessThing();
     void preprocessNothing(const OWLOntology& ontology);
     void setCache(IriId subsumed, IriId subsumer, bool value);
+    void storeSearchAnswer(IriId subsumed, IriId subsumer);
 
     // Classification.
     bool isSubsumedCached(IriId subsumed, IriId subsumer);
     bool runSubsumptionTest(IriId subsumed, IriId subsumer);
-    bool isSubsumedInSearch(const Node& subsumed, const Node& subsumer);
+    bool runSubsumptionTest(const Node& subsumed, const Node& subsumer);
+    /// Whether the cache may hold a false answer with `subsumed` on the subsumed side.
+    bool mayHaveFalseAnswersFor(IriId subsumed) const {
+        auto i = static_cast<std::size_t>(subsumed);
+        return i >= answeredFalseAsSubsumed_.size() || answeredFalseAsSubsumed_[i];
+    }
+    bool isSubsumedInTopSearch(const Node& subsumed, const Node& subsumer);
     const KnownNormalForm* knownNormalForm(const Node& node);
     bool provablyNotSubsumed(const Node& subsumed, const Node& subsumer);
     std::vector<Node*> topSearch(Node& searchNode, Node& startNode, NodeMarks& alreadyVisited);
@@ -150,6 +157,8 @@ private:
     IdIndex cache_;             // packed SubsumptionKey -> 0 or 1
     TrueAnswerIndex subsumees_; // the true answers of cache_, by subsumer
     TrueAnswerIndex subsumers_; // the true answers of cache_, by subsumed class
+    // By iriId: whether some false answer of cache_ has the class on the subsumed side.
+    std::vector<bool> answeredFalseAsSubsumed_;
     SearchState search_;
     Taxonomy taxonomy_;
     std::optional<std::vector<IriId>> classificationOrder_;
