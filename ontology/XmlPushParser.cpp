@@ -16,6 +16,24 @@ void freeContext(xmlParserCtxtPtr context) {
 
 } // namespace
 
+xmlSAXHandler saxHandlerFor(const XmlElementHandlers& handlers) {
+    xmlSAXHandler sax{};
+    xmlSAXVersion(&sax, 2);
+    sax.startElementNs = handlers.startElement;
+    sax.endElementNs = handlers.endElement;
+    sax.characters = handlers.characters;
+    sax.cdataBlock = handlers.characters;
+    sax.ignorableWhitespace = handlers.characters;
+    sax.serror = handlers.error;
+    sax.startElement = nullptr;
+    sax.endElement = nullptr;
+    sax.setDocumentLocator = nullptr;
+    sax.warning = nullptr;
+    sax.error = nullptr;
+    sax.fatalError = nullptr;
+    return sax;
+}
+
 std::optional<LoadError> pushXmlDocument(DocumentSource& source, xmlSAXHandler& sax, void* user,
                                          int options, xmlParserCtxtPtr& context,
                                          const std::optional<LoadError>& stopped,

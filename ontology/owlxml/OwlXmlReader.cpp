@@ -308,20 +308,8 @@ public:
     std::optional<LoadError> run() {
         ExternalEntityRefusal refusal;
         bases_.assign(1, Base{0, baseUri()});
-        xmlSAXHandler sax{};
-        xmlSAXVersion(&sax, 2);
-        sax.startElementNs = &OwlXmlReader::onStartElement;
-        sax.endElementNs = &OwlXmlReader::onEndElement;
-        sax.characters = &OwlXmlReader::onCharacters;
-        sax.cdataBlock = &OwlXmlReader::onCharacters;
-        sax.ignorableWhitespace = &OwlXmlReader::onCharacters;
-        sax.startElement = nullptr;
-        sax.endElement = nullptr;
-        sax.setDocumentLocator = nullptr;
-        sax.warning = nullptr;
-        sax.error = nullptr;
-        sax.fatalError = nullptr;
-        sax.serror = &OwlXmlReader::onXmlError;
+        xmlSAXHandler sax = saxHandlerFor({&OwlXmlReader::onStartElement, &OwlXmlReader::onEndElement,
+                                           &OwlXmlReader::onCharacters, &OwlXmlReader::onXmlError});
         // No XML_PARSE_HUGE: libxml2's own limits on entity amplification, nesting depth and
         // the length of one text node stay on, so a hostile document fails fast.
         bool wellFormed = false;

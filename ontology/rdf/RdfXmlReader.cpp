@@ -130,13 +130,8 @@ public:
     }
 
     std::optional<LoadError> run() {
-        xmlSAXHandler sax{};
-        xmlSAXVersion(&sax, 2);
-        sax.startElementNs = &RdfXmlReader::onStartElement;
-        sax.endElementNs = &RdfXmlReader::onEndElement;
-        sax.characters = &RdfXmlReader::onCharacters;
-        sax.cdataBlock = &RdfXmlReader::onCharacters;
-        sax.ignorableWhitespace = &RdfXmlReader::onCharacters;
+        xmlSAXHandler sax = saxHandlerFor({&RdfXmlReader::onStartElement, &RdfXmlReader::onEndElement,
+                                           &RdfXmlReader::onCharacters, &RdfXmlReader::onXmlError});
         sax.getEntity = &RdfXmlReader::onGetEntity;
         sax.getParameterEntity = &RdfXmlReader::onGetParameterEntity;
         sax.resolveEntity = nullptr;
@@ -144,13 +139,6 @@ public:
         sax.reference = nullptr;
         sax.processingInstruction = nullptr;
         sax.comment = nullptr;
-        sax.setDocumentLocator = nullptr;
-        sax.startElement = nullptr;
-        sax.endElement = nullptr;
-        sax.warning = nullptr;
-        sax.error = nullptr;
-        sax.fatalError = nullptr;
-        sax.serror = &RdfXmlReader::onXmlError;
 
         // Entities are expanded (libxml2 bounds their amplification); nothing is fetched.
         bool wellFormed = false;
