@@ -31,20 +31,16 @@ std::string readExample(const std::string& file) {
 }
 
 /// The generated text of each marketplace, made once per process.
-const std::pair<std::string, std::string>& marketplace(bench::MarketplaceShape shape,
-                                                       std::size_t offers) {
-    static std::map<std::pair<int, std::size_t>, std::pair<std::string, std::string>> made;
+const bench::MarketplaceText& marketplace(bench::MarketplaceShape shape, std::size_t offers) {
+    static std::map<std::pair<int, std::size_t>, bench::MarketplaceText> made;
     auto [it, added] = made.try_emplace({static_cast<int>(shape), offers});
     if (added) {
         bench::MarketplaceOptions options;
         options.offers = offers;
         options.shape = shape;
-        std::ostringstream market;
-        std::ostringstream requests;
-        bench::writeMarketplace(market, bench::marketplaceTBox(readExample("marketplace.ofn")),
-                                options);
-        bench::writeRequests(requests, readExample("marketplace-requests.ofn"), options);
-        it->second = {std::move(market).str(), std::move(requests).str()};
+        it->second = bench::generateMarketplaceText(readExample("marketplace.ofn"),
+                                                    readExample("marketplace-requests.ofn"),
+                                                    options);
     }
     return it->second;
 }

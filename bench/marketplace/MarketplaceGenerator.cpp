@@ -2,6 +2,7 @@
 
 #include <array>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -149,6 +150,15 @@ void writeRequests(std::ostream& out, std::string_view exampleRequests,
     for (std::size_t i = 1; i <= options.requests; ++i)
         out << "ClassAssertion(" << request(draw) << " :request-" << i << ")\n";
     out << ")\n";
+}
+
+MarketplaceText generateMarketplaceText(std::string_view example, std::string_view exampleRequests,
+                                        const MarketplaceOptions& options) {
+    std::ostringstream market;
+    std::ostringstream requests;
+    writeMarketplace(market, marketplaceTBox(example), options);
+    writeRequests(requests, exampleRequests, options);
+    return {std::move(market).str(), std::move(requests).str()};
 }
 
 } // namespace dozuv::bench

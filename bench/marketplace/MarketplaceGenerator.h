@@ -37,4 +37,15 @@ void writeMarketplace(std::ostream& out, std::string_view tbox, const Marketplac
 void writeRequests(std::ostream& out, std::string_view exampleRequests,
                    const MarketplaceOptions& options);
 
+/// A generated marketplace and its request document, as text.
+struct MarketplaceText {
+    std::string offers;
+    std::string requests;
+};
+
+/// What `writeMarketplace` and `writeRequests` write for `options`, from the bundled example
+/// document `example` and request document `exampleRequests`.
+MarketplaceText generateMarketplaceText(std::string_view example, std::string_view exampleRequests,
+                                        const MarketplaceOptions& options);
+
 } // namespace dozuv::bench

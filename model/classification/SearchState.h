@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace dozuv {
@@ -114,8 +115,9 @@ public:
         marks_.clear(nodeCount);
         if (values_.size() < nodeCount) values_.resize(nodeCount, 0);
     }
-    const bool* find(const Node& n) const {
-        return marks_.contains(n) ? reinterpret_cast<const bool*>(&values_[n.index()]) : nullptr;
+    std::optional<bool> find(const Node& n) const {
+        if (!marks_.contains(n)) return std::nullopt;
+        return values_[n.index()] != 0;
     }
     bool remember(const Node& n, bool answer) {
         marks_.insert(n);

@@ -233,7 +233,7 @@ bool KBWrapper::runSubsumptionTest(const Node& subsumed, const Node& subsumer) {
 
 bool KBWrapper::isSubsumedInTopSearch(const Node& subsumed, const Node& subsumer) {
     NodeAnswers& answers = search_.topAnswers;
-    if (const bool* known = answers.find(subsumer)) {
+    if (std::optional<bool> known = answers.find(subsumer)) {
         ++statistics_.cacheHits;
         return *known;
     }
@@ -376,7 +376,7 @@ std::vector<Node*> KBWrapper::bottomSearch(Node& searchNode, Node& startNode,
     NodeAnswers& answers = search_.bottomAnswers;
     answers.clear(taxonomy_.nodeCount());
     auto decide = [&](Node& y) {
-        if (const bool* known = answers.find(y)) {
+        if (std::optional<bool> known = answers.find(y)) {
             ++statistics_.cacheHits;
             return *known;
         }

@@ -22,11 +22,7 @@ inline std::string exampleText(const std::string& file) {
     return std::move(text).str();
 }
 
-/// The text of a generated marketplace and of its requests.
-struct MarketplaceText {
-    std::string offers;
-    std::string requests;
-};
+using bench::MarketplaceText;
 
 inline MarketplaceText generatedMarketplace(bench::MarketplaceShape shape, std::size_t offers,
                                             std::uint64_t seed) {
@@ -34,12 +30,8 @@ inline MarketplaceText generatedMarketplace(bench::MarketplaceShape shape, std::
     options.offers = offers;
     options.shape = shape;
     options.seed = seed;
-    std::ostringstream market;
-    std::ostringstream requests;
-    bench::writeMarketplace(market, bench::marketplaceTBox(exampleText("marketplace.ofn")),
-                            options);
-    bench::writeRequests(requests, exampleText("marketplace-requests.ofn"), options);
-    return {std::move(market).str(), std::move(requests).str()};
+    return bench::generateMarketplaceText(exampleText("marketplace.ofn"),
+                                          exampleText("marketplace-requests.ofn"), options);
 }
 
 /// `text` read as an ontology document of `manager`.
