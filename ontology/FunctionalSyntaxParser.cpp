@@ -64,8 +64,14 @@ public:
                 nextReport_ = token.offset + kReportInterval;
             }
             bool ok = frames_.empty() ? onOntologyToken(token) : onConstructToken(token);
-            if (!ok) return error_;
-            if (token.type == TokenType::EndOfFile) return std::nullopt;
+            if (!ok) {
+                store_.discardPending();
+                return error_;
+            }
+            if (token.type == TokenType::EndOfFile) {
+                addQueued();
+                return std::nullopt;
+            }
         }
     }
 
@@ -325,10 +331,21 @@ private:
         }
     }
 
+    /// The entity or bare IRI, pending when new to this document: the cache remembers
+    /// pending terms until `addQueued` puts in the built ones.
     TermId termForIri(Slot slot, IriCache::EntryId entry) {
         return iris_.term(entry, termKindAt(slot), [&](TermKind kind, OWLIRI iri) {
-            return kind == TermKind::IRI ? store_.iri(iri) : store_.entity(kind, iri);
+            pendingEntries_.push_back(entry);
+            return store_.makePending(kind, iri);
         });
+    }
+
+    TermKind kindOf(TermId term) const {
+        return TermStore::isPending(term) ? store_.pendingKind(term) : store_.kind(term);
+    }
+
+    OWLIRI iriOf(TermId term) const {
+        return TermStore::isPending(term) ? store_.pendingIriOf(term) : store_.iriOf(term);
     }
 
     /// Reads `(` after the keyword of construct `id` and opens it.
@@ -381,9 +398,9 @@ private:
         case Assembly::DataQuantifier: {
             const std::size_t last = operands_.size() - 1;
             for (std::size_t i = f.operandBase; i < last; ++i)
-                operands_[i] = store_.entity(TermKind::DataProperty, store_.iriOf(operands_[i]));
-            if (store_.kind(operands_[last]) == TermKind::IRI)
-                operands_[last] = store_.entity(TermKind::Datatype, store_.iriOf(operands_[last]));
+                operands_[i] = store_.makePending(TermKind::DataProperty, iriOf(operands_[i]));
+            if (kindOf(operands_[last]) == TermKind::IRI)
+                operands_[last] = store_.makePending(TermKind::Datatype, iriOf(operands_[last]));
             break;
         }
         case Assembly::DatatypeRestriction: {
@@ -392,7 +409,7 @@ private:
                 const TermId literal = operands_[i + 1];
                 operands_[out++] =
                     store_.make(TermKind::FacetRestriction, std::span<const TermId>(&literal, 1),
-                                store_.iriOf(operands_[i]).index());
+                                iriOf(operands_[i]).index());
             }
             operands_.resize(out);
             break;
@@ -400,7 +417,7 @@ private:
         }
         std::span<const TermId> operands(operands_.data() + f.operandBase,
                                          operands_.size() - f.operandBase);
-        const TermId term = store_.make(p.kind, operands, value, f.annotations);
+        const TermId term = store_.makePending(p.kind, operands, value, f.annotations);
         operands_.resize(f.operandBase);
         deliver(term, p.category);
         return true;
@@ -408,12 +425,14 @@ private:
 
     void deliver(TermId term, Category category) {
         if (category == Category::Axiom) {
-            ontology_.addAxiom(term);
+            queued_.push_back(term);
+            if (store_.pendingCount() >= kPendingBatch) addQueued();
             return;
         }
         if (frames_.empty()) {
             // Only annotations stand directly in the ontology.
-            ontology_.addOntologyAnnotation(term);
+            addQueued();
+            ontology_.addOntologyAnnotation(store_.resolution(term));
             return;
         }
         Frame& parent = frames_.back();
@@ -426,6 +445,18 @@ private:
         if (category == Category::DataRange &&
             production(parent.production).assembly == Assembly::DataQuantifier)
             parent.rangeSeen = true;
+    }
+
+    /// Builds the pending structures and adds the queued axioms to the ontology, in the
+    /// order read.
+    void addQueued() {
+        store_.resolvePending(queued_);
+        for (TermId axiom : queued_)
+            ontology_.addAxiom(axiom);
+        queued_.clear();
+        for (IriCache::EntryId entry : pendingEntries_)
+            iris_.replaceTerms(entry, [&](TermId term) { return store_.resolution(term); });
+        pendingEntries_.clear();
     }
 
     // --- Leaves -----------------------------------------------------------------------------
@@ -574,6 +605,11 @@ private:
     std::vector<Frame> frames_;
     std::vector<TermId> operands_;
     std::vector<std::uint64_t> cardinalities_; ///< of the open cardinality restrictions
+    // Structures are built in batches of about this many (see TermStore::makePending): enough
+    // lookups to keep the memory busy, few enough that their slots stay in the cache.
+    static constexpr std::size_t kPendingBatch = 128;
+    std::vector<TermId> queued_; ///< axioms read, pending or built, not yet in the ontology
+    std::vector<IriCache::EntryId> pendingEntries_; ///< cache entries holding pending terms
     std::string expanded_;                     ///< an abbreviated IRI, expanded
     std::string lexicalForm_;                  ///< a lexical form, unescaped
     std::string blankNodePrefix_;              ///< keeps this document's blank nodes apart

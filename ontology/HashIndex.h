@@ -54,6 +54,12 @@ public:
         }
     }
 
+    /// Starts loading the slot where a lookup of `hash` begins, so that a later `find` or
+    /// `findOrAdd` of it does not wait for memory.
+    void prefetch(std::uint64_t hash) const {
+        __builtin_prefetch(&slots_[start(static_cast<std::uint32_t>(hash >> 32))]);
+    }
+
     /// The id stored under `hash` for which `equal(id)` holds; when there is none, stores
     /// `make()` (which returns the id of the new thing) and returns it.
     template <class Equal, class Make>

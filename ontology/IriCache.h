@@ -52,6 +52,14 @@ public:
         return term;
     }
 
+    /// Replaces each term the entry remembers by `replace(term)`: a reader that gave the
+    /// cache pending terms (TermStore::makePending) puts in the built ones.
+    template <class Replace> void replaceTerms(EntryId entry, Replace&& replace) {
+        Entry& e = entries_[entry];
+        if (e.entityTerm != kNoTerm) e.entityTerm = replace(e.entityTerm);
+        if (e.iriTerm != kNoTerm) e.iriTerm = replace(e.iriTerm);
+    }
+
 private:
     struct Entry {
         const char* data;

@@ -36,6 +36,8 @@ public:
     std::optional<OWLIRI> versionIRI() const { return versionIRI_; }
     /// The IRIs of `Import(...)` / `owl:imports`, as written.
     const std::vector<OWLIRI>& importsDeclarations() const { return imports_; }
+    /// The annotations of the ontology itself, in document order.
+    const std::vector<TermId>& ontologyAnnotations() const { return annotations_; }
     /// The syntax the root document was written in.
     OntologySyntax syntax() const { return syntax_; }
 

@@ -175,6 +175,14 @@ TermId TermStore::make(TermKind kind, std::span<const TermId> operands, std::uin
     assert(kind != TermKind::Literal && !isEntityKind(kind));
     assert(annotationCount <= operands.size());
     scratch_.assign(operands.begin(), operands.end());
+    const TermNode n = prepareScratch(kind, value, annotationCount);
+    return intern(n, scratch_);
+}
+
+// Brings the operands in `scratch_` into stored form (repeats dropped from the sets) and
+// returns the node for them, `first` not yet set.
+TermNode TermStore::prepareScratch(TermKind kind, std::uint64_t value,
+                                   std::uint32_t annotationCount) {
     std::size_t annotationBegin = scratch_.size() - annotationCount;
     if (annotationCount > 1) {
         removeDuplicates(scratch_, annotationBegin, scratch_.size());
@@ -192,7 +200,77 @@ TermId TermStore::make(TermKind kind, std::span<const TermId> operands, std::uin
         n.setExtra(checkedExtra(annotationCount));
     }
     n.count = static_cast<std::uint32_t>(scratch_.size());
-    return intern(n, scratch_);
+    return n;
+}
+
+TermId TermStore::makePending(TermKind kind, std::span<const TermId> operands,
+                              std::uint64_t value, std::uint32_t annotationCount) {
+    assert(kind != TermKind::Literal && kind != TermKind::AnonymousIndividual);
+    assert(!(isEntityKind(kind) || kind == TermKind::IRI) || operands.empty());
+    assert(annotationCount <= operands.size());
+    std::uint32_t depth = 1;
+    for (TermId op : operands)
+        if (isPending(op)) depth = std::max(depth, pending_[op - kFirstPending].depth + 1);
+    pending_.push_back(PendingTerm{value, static_cast<std::uint32_t>(pendingOperands_.size()),
+                                   static_cast<std::uint32_t>(operands.size()), annotationCount,
+                                   depth, kind});
+    pendingOperands_.insert(pendingOperands_.end(), operands.begin(), operands.end());
+    return kFirstPending + static_cast<TermId>(pending_.size() - 1);
+}
+
+void TermStore::resolvePending(std::span<TermId> ids) {
+    const std::size_t n = pending_.size();
+    if (n == 0) return;
+    // Children come before their parents when the structures go depth by depth; within one
+    // depth, every lookup is started before the first one is made.
+    std::uint32_t maxDepth = 0;
+    for (const PendingTerm& p : pending_)
+        maxDepth = std::max(maxDepth, p.depth);
+    std::vector<std::uint32_t> starts(maxDepth + 2, 0);
+    for (const PendingTerm& p : pending_)
+        ++starts[p.depth + 1];
+    for (std::size_t d = 1; d < starts.size(); ++d)
+        starts[d] += starts[d - 1];
+    byDepth_.resize(n);
+    {
+        std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+        for (std::uint32_t i = 0; i < n; ++i)
+            byDepth_[next[pending_[i].depth]++] = i;
+    }
+    resolved_.assign(n, kNoTerm);
+    prepared_.resize(n);
+    hashes_.resize(n);
+    for (std::uint32_t depth = 1; depth <= maxDepth; ++depth) {
+        const std::uint32_t begin = starts[depth], end = starts[depth + 1];
+        for (std::uint32_t k = begin; k < end; ++k) {
+            const std::uint32_t i = byDepth_[k];
+            PendingTerm& p = pending_[i];
+            scratch_.clear();
+            for (std::uint32_t j = p.first; j < p.first + p.count; ++j) {
+                const TermId op = pendingOperands_[j];
+                scratch_.push_back(isPending(op) ? resolved_[op - kFirstPending] : op);
+            }
+            prepared_[i] = prepareScratch(p.kind, p.value, p.annotationCount);
+            std::copy(scratch_.begin(), scratch_.end(), pendingOperands_.begin() + p.first);
+            p.count = static_cast<std::uint32_t>(scratch_.size());
+            hashes_[i] = hashOf(prepared_[i], scratch_);
+            index_.prefetch(hashes_[i]);
+        }
+        for (std::uint32_t k = begin; k < end; ++k) {
+            const std::uint32_t i = byDepth_[k];
+            const PendingTerm& p = pending_[i];
+            resolved_[i] = intern(prepared_[i], {pendingOperands_.data() + p.first, p.count},
+                                  hashes_[i]);
+        }
+    }
+    for (TermId& id : ids)
+        if (isPending(id)) id = resolved_[id - kFirstPending];
+    discardPending();
+}
+
+void TermStore::discardPending() {
+    pending_.clear();
+    pendingOperands_.clear();
 }
 
 std::uint64_t TermStore::hashOf(const TermNode& n, std::span<const TermId> ops) const {
@@ -224,11 +302,12 @@ bool TermStore::sameContent(TermId existing, const TermNode& n, std::span<const 
     return sameSet(ops.subspan(r.annotationBegin), other.subspan(r.annotationBegin));
 }
 
-TermId TermStore::intern(const TermNode& n, std::span<const TermId> ops) {
+TermId TermStore::intern(const TermNode& n, std::span<const TermId> ops, std::uint64_t hash) {
     return index_.findOrAdd(
-        hashOf(n, ops), [&](TermId candidate) { return sameContent(candidate, n, ops); },
+        hash, [&](TermId candidate) { return sameContent(candidate, n, ops); },
         [&] {
             auto id = static_cast<TermId>(nodes_.size());
+            if (id >= kFirstPending) overflowed_ = true; // the id would read as a pending one
             TermNode stored = n;
             stored.first = static_cast<std::uint32_t>(operands_.size());
             operands_.insert(operands_.end(), ops.begin(), ops.end());

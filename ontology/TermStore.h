@@ -67,6 +67,37 @@ public:
     TermId make(TermKind kind, std::span<const TermId> operands, std::uint64_t value = 0,
                 std::uint32_t annotationCount = 0);
 
+    /// Ids from kFirstPending on stand for structures recorded by `makePending` and not yet
+    /// stored.
+    static constexpr TermId kFirstPending = TermId{1} << 31;
+    static bool isPending(TermId id) { return id >= kFirstPending; }
+    /// Records a structure as `make` would build it, and returns a pending id for it, which
+    /// may be an operand of later pending structures. Nothing is looked up until
+    /// `resolvePending`: a reader that records a batch of structures has their lookups in the
+    /// index overlap, where `make` waits for memory once per new structure.
+    TermId makePending(TermKind kind, std::span<const TermId> operands, std::uint64_t value = 0,
+                       std::uint32_t annotationCount = 0);
+    /// A pending entity or bare IRI, as `entity` and `iri` would make it.
+    TermId makePending(TermKind kind, OWLIRI iri) { return makePending(kind, {}, iri.index()); }
+    /// The kind of a pending structure.
+    TermKind pendingKind(TermId id) const { return pending_[id - kFirstPending].kind; }
+    /// The IRI of a pending entity or bare IRI.
+    OWLIRI pendingIriOf(TermId id) const {
+        return OWLIRI::fromId(static_cast<IriId>(pending_[id - kFirstPending].value));
+    }
+    /// How many structures are pending.
+    std::size_t pendingCount() const { return pending_.size(); }
+    /// Builds (or finds) every pending structure, children before parents, replaces the
+    /// pending ids in `ids` by the ids of their structures, and forgets the pending ones.
+    void resolvePending(std::span<TermId> ids);
+    /// The id the last `resolvePending` gave the pending id `id`, until the next
+    /// `makePending`; any other id as it is.
+    TermId resolution(TermId id) const {
+        return isPending(id) ? resolved_[id - kFirstPending] : id;
+    }
+    /// Forgets the pending structures without building them.
+    void discardPending();
+
     std::size_t size() const { return nodes_.size(); }
     const TermNode& node(TermId id) const { return nodes_[id]; }
     TermKind kind(TermId id) const { return nodes_[id].kind; }
@@ -101,8 +132,9 @@ public:
     }
 
     /// True when some structure went past a limit of the store (more than 16,777,215
-    /// annotations on one axiom or distinct language tags): the structures made since are not
-    /// what was asked for, and the document that made them must be rejected.
+    /// annotations on one axiom or distinct language tags, or 2^31 structures): the structures
+    /// made since are not what was asked for, and the document that made them must be
+    /// rejected.
     bool overflowed() const { return overflowed_; }
     /// Forgets an overflow, before reading another document.
     void clearOverflow() { overflowed_ = false; }
@@ -123,9 +155,24 @@ private:
     std::uint32_t internLargeCardinality(std::uint64_t cardinality);
     std::uint32_t checkedExtra(std::uint32_t extra);
     std::string_view string(std::uint32_t id) const { return strings_[id]; }
+    TermNode prepareScratch(TermKind kind, std::uint64_t value, std::uint32_t annotationCount);
     std::uint64_t hashOf(const TermNode& n, std::span<const TermId> ops) const;
     bool sameContent(TermId existing, const TermNode& n, std::span<const TermId> ops) const;
-    TermId intern(const TermNode& n, std::span<const TermId> ops);
+    TermId intern(const TermNode& n, std::span<const TermId> ops) {
+        return intern(n, ops, hashOf(n, ops));
+    }
+    TermId intern(const TermNode& n, std::span<const TermId> ops, std::uint64_t hash);
+
+    /// A structure recorded by `makePending`; its operands are `pendingOperands_[first, first +
+    /// count)`.
+    struct PendingTerm {
+        std::uint64_t value;
+        std::uint32_t first;
+        std::uint32_t count;
+        std::uint32_t annotationCount;
+        std::uint32_t depth; ///< 1 + the largest depth of its pending operands
+        TermKind kind;
+    };
 
     std::vector<TermNode, LargeArrayAllocator<TermNode>> nodes_;
     std::vector<TermId, LargeArrayAllocator<TermId>> operands_;
@@ -138,6 +185,12 @@ private:
     std::vector<std::uint64_t> largeCardinalities_; // each once
     HashIndex largeCardinalityIndex_{4};
     std::vector<TermId> scratch_;
+    std::vector<PendingTerm> pending_;
+    std::vector<TermId> pendingOperands_;
+    std::vector<TermId> resolved_;        // while resolving: the id of each pending structure
+    std::vector<std::uint32_t> byDepth_;  // while resolving: pending structures, by depth
+    std::vector<TermNode> prepared_;      // while resolving: the node of each, without `first`
+    std::vector<std::uint64_t> hashes_;   // while resolving: the hash of each
     bool overflowed_ = false;
 };
 

@@ -189,6 +189,7 @@ public:
         readHeader();
         for (std::uint32_t i = 0; i < graph_.triples().size(); ++i)
             mapTriple(graph_.triple(i));
+        addQueued();
         if (droppedWarnings_ > 0)
             report_.warnings.push_back(documentName_ + ": " + std::to_string(droppedWarnings_) +
                                        " more malformed structures");
@@ -1038,7 +1039,7 @@ private:
                                                     ? reifiedAxioms_.find(key)
                                                     : std::span<const RdfNodeId>{};
         if (axiomNodes.empty()) {
-            ontology_.addAxiom(terms_.make(kind, arguments));
+            queue(terms_.makePending(kind, arguments));
             return;
         }
         for (RdfNodeId axiomNode : axiomNodes)
@@ -1050,8 +1051,25 @@ private:
                        RdfNodeId annotationSource) {
         std::vector<TermId> operands(arguments.begin(), arguments.end());
         annotationsOf(annotationSource, operands);
-        ontology_.addAxiom(terms_.make(
+        queue(terms_.makePending(
             kind, operands, 0, static_cast<std::uint32_t>(operands.size() - arguments.size())));
+    }
+
+    // Axioms are built in batches of about this many (see TermStore::makePending): enough
+    // lookups to keep the memory busy, few enough that their slots stay in the cache.
+    static constexpr std::size_t kPendingBatch = 128;
+
+    void queue(TermId axiom) {
+        queued_.push_back(axiom);
+        if (terms_.pendingCount() >= kPendingBatch) addQueued();
+    }
+
+    // Builds the pending axioms and adds them to the ontology, in the order mapped.
+    void addQueued() {
+        terms_.resolvePending(queued_);
+        for (TermId axiom : queued_)
+            ontology_.addAxiom(axiom);
+        queued_.clear();
     }
 
     // ---- The ontology header ---------------------------------------------------------------
@@ -1481,6 +1499,7 @@ private:
     std::uint64_t documentNumber_;
     std::string documentName_;
     RdfMappingReport report_;
+    std::vector<TermId> queued_; // axioms mapped, pending or built, not yet in the ontology
     std::size_t droppedWarnings_ = 0;
 
     std::vector<std::uint8_t> declared_;

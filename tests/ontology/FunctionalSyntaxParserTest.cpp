@@ -156,6 +156,13 @@ TEST(FunctionalSyntaxParser, EveryConstructReadsBackAsWritten) {
     ASSERT_EQ(ontology->importsDeclarations().size(), 2u);
     EXPECT_EQ(ontology->importsDeclarations()[0].string(), "http://example.org/imported");
     EXPECT_EQ(ontology->importsDeclarations()[1].string(), "http://example.org/ex/other");
+    std::vector<std::string> annotations;
+    for (TermId annotation : ontology->ontologyAnnotations())
+        annotations.push_back(render(ontology->terms(), annotation));
+    EXPECT_EQ(annotations,
+              (std::vector<std::string>{
+                  "Annotation(rdfs:comment \"An ontology with \\\"every\\\" construct, \\\\ included\")",
+                  "Annotation(Annotation(rdfs:comment \"nested\") dc:creator \"someone\"@en)"}));
 }
 
 TEST(FunctionalSyntaxParser, HandlesSeeTheStructureOfEveryClassExpression) {

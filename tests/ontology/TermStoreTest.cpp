@@ -117,3 +117,49 @@ TEST(TermStore, LiteralsCompareByAllParts) {
     EXPECT_EQ(v.language, "fr");
     EXPECT_EQ(v.datatype, iri("langString"));
 }
+
+// Structures recorded as pending and built in one batch are the structures `make` builds: found
+// when they exist, repeats inside a set merged once their operands are known, parents built
+// after their children however deep the nesting.
+TEST(TermStore, PendingStructuresResolveAsMadeOnes) {
+    TermStore store;
+    TermId a = store.entity(TermKind::Class, iri("A"));
+    TermId b = store.entity(TermKind::Class, iri("B"));
+    TermId p = store.entity(TermKind::ObjectProperty, iri("p"));
+    const TermId existing = store.make(TermKind::ObjectSomeValuesFrom, std::vector<TermId>{p, a});
+
+    TermId some = store.makePending(TermKind::ObjectSomeValuesFrom, std::vector<TermId>{p, a});
+    TermId all1 = store.makePending(TermKind::ObjectAllValuesFrom, std::vector<TermId>{p, b});
+    TermId all2 = store.makePending(TermKind::ObjectAllValuesFrom, std::vector<TermId>{p, b});
+    ASSERT_TRUE(TermStore::isPending(some) && TermStore::isPending(all2));
+    EXPECT_EQ(store.pendingKind(all1), TermKind::ObjectAllValuesFrom);
+    TermId both = store.makePending(TermKind::ObjectIntersectionOf,
+                                    std::vector<TermId>{all1, some, all2, a});
+    TermId nested = both;
+    for (int i = 0; i < 200; ++i)
+        nested = store.makePending(TermKind::ObjectSomeValuesFrom, std::vector<TermId>{p, nested});
+    TermId axiom = store.makePending(TermKind::SubClassOf, std::vector<TermId>{b, nested});
+    std::vector<TermId> ids{some, all1, all2, both, nested, axiom, a};
+    store.resolvePending(ids);
+    EXPECT_EQ(store.pendingCount(), 0u);
+
+    EXPECT_EQ(ids[0], existing);
+    EXPECT_EQ(ids[1], ids[2]);
+    EXPECT_EQ(ids[1], store.make(TermKind::ObjectAllValuesFrom, std::vector<TermId>{p, b}));
+    EXPECT_EQ(ids[3], store.make(TermKind::ObjectIntersectionOf,
+                                 std::vector<TermId>{ids[1], existing, a}));
+    EXPECT_EQ(store.operands(ids[3]).size(), 3u);
+    TermId made = ids[3];
+    for (int i = 0; i < 200; ++i)
+        made = store.make(TermKind::ObjectSomeValuesFrom, std::vector<TermId>{p, made});
+    EXPECT_EQ(ids[4], made);
+    EXPECT_EQ(ids[5], store.make(TermKind::SubClassOf, std::vector<TermId>{b, made}));
+    EXPECT_EQ(ids[6], a);
+
+    // Discarded structures leave nothing behind.
+    const std::size_t size = store.size();
+    store.makePending(TermKind::ObjectComplementOf, std::vector<TermId>{b});
+    store.discardPending();
+    EXPECT_EQ(store.pendingCount(), 0u);
+    EXPECT_EQ(store.size(), size);
+}
