@@ -45,7 +45,8 @@ public:
     std::size_t size() const { return size_; }
 
 private:
-    // Class ids are 32-bit interned indices; no pair packs to all ones.
+    // Class ids are interned indices below the IRI table's 32-bit count, so at most
+    // 2^32 - 2: no pair packs to all ones.
     static constexpr std::uint64_t kEmpty = ~0ULL;
 
     static std::uint64_t packed(IriId subsumed, IriId subsumer) {
