@@ -89,18 +89,18 @@ class TrueAnswerIndex {
 public:
     void add(IriId key, IriId other) {
         std::uint32_t head = heads_.find(key);
-        links_.push_back(Link{other, head});
+        links_.push_back(Link{static_cast<std::uint32_t>(other), head});
         heads_.assign(key, static_cast<std::uint32_t>(links_.size() - 1));
     }
     /// Calls `f(other)` for each class listed under `key` (latest first).
     template <class F> void forEach(IriId key, F&& f) const {
         for (std::uint32_t i = heads_.find(key); i != IdIndex::kAbsent; i = links_[i].next)
-            f(links_[i].other);
+            f(static_cast<IriId>(links_[i].other));
     }
 
 private:
     struct Link {
-        IriId other;
+        std::uint32_t other; // class ids are 32-bit interned indices
         std::uint32_t next;
     };
     IdIndex heads_;

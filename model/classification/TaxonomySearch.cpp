@@ -444,17 +444,25 @@ KBWrapper::positiveLeaves(Node& searchNode, const std::vector<Node*>& predecesso
                     enumerated = false;
                     return;
                 }
-                if (leaves.contains(c->name()) && listed.insert(*c)) candidates.push_back(c);
+                // With every edge recorded on both ends, the leaves are the nodes that list
+                // the bottom node as a successor: asked of the node, which the walk reads
+                // anyway, rather than of the large map of all leaves.
+                if (c->successors() && c->successors()->contains(nothing) && listed.insert(*c))
+                    candidates.push_back(c);
                 stack.push_back(c);
             });
         }
         if (enumerated) {
             if (Node* const* own = leaves.find(s); own != nullptr && listed.insert(**own))
                 candidates.push_back(*own);
-            std::sort(candidates.begin(), candidates.end(), [&](Node* a, Node* b) {
-                return leaves.rank(a->name()) < leaves.rank(b->name());
-            });
+            // In the leaves' order, each leaf's place looked up once.
+            std::vector<std::pair<std::uint32_t, Node*>> ranked;
+            ranked.reserve(candidates.size());
             for (Node* y : candidates)
+                ranked.emplace_back(leaves.rank(y->name()), y);
+            std::sort(ranked.begin(), ranked.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (const auto& [rank, y] : ranked)
                 if (decide(*y)) positives.push_back(y);
             return positives;
         }

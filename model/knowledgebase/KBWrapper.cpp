@@ -5,15 +5,6 @@
 #include <algorithm>
 
 namespace dozuv {
-namespace {
-
-std::int64_t packed(SubsumptionKey key) {
-    return static_cast<std::int64_t>((static_cast<std::uint64_t>(key.subsumed) << 32) |
-                                     (static_cast<std::uint64_t>(key.subsumer) & 0xFFFFFFFFULL));
-}
-
-} // namespace
-
 bool Entry::onlyContainsNamedEquivalences() const {
     return equivalenceType.rawValue() == EquivalenceType::namedEquivalence && equivalents &&
            static_cast<std::ptrdiff_t>(equivalents->size()) == description.count();
@@ -47,13 +38,11 @@ bool KBWrapper::isTriviallyConsistent() {
 }
 
 std::optional<bool> KBWrapper::cachedSubsumption(SubsumptionKey key) const {
-    std::uint32_t v = cache_.find(packed(key));
-    if (v == IdIndex::kAbsent) return std::nullopt;
-    return v != 0;
+    return cache_.find(key.subsumed, key.subsumer);
 }
 
 void KBWrapper::setCache(IriId subsumed, IriId subsumer, bool value) {
-    cache_.assign(packed({subsumed, subsumer}), value ? 1 : 0);
+    cache_.assign(subsumed, subsumer, value);
     if (!value) {
         auto i = static_cast<std::size_t>(subsumed);
         if (i >= answeredFalseAsSubsumed_.size())
@@ -71,7 +60,7 @@ void KBWrapper::setCache(IriId subsumed, IriId subsumer, bool value) {
 // wherever a stored false answer would decide, its absence leads to the same false answer (by
 // the same test, on normal forms already computed, or by the descendant rule).
 void KBWrapper::storeSearchAnswer(IriId subsumed, IriId subsumer) {
-    cache_.assign(packed({subsumed, subsumer}), 1);
+    cache_.assign(subsumed, subsumer, true);
     subsumees_.add(subsumer, subsumed);
 }
 

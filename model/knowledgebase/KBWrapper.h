@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/classification/SearchState.h"
+#include "model/classification/SubsumptionCache.h"
 #include "model/classification/Taxonomy.h"
 #include "model/description/Item.h"
 #include "model/description/NormalizationMemo.h"
@@ -154,7 +155,7 @@ private:
     IdOrderedSet conceptsInCycle_;
     std::optional<bool> isTriviallyConsistent_;
     std::optional<bool> isTriviallyInconsistent_;
-    IdIndex cache_;             // packed SubsumptionKey -> 0 or 1
+    SubsumptionCache cache_;
     TrueAnswerIndex subsumees_; // the true answers of cache_, by subsumer
     TrueAnswerIndex subsumers_; // the true answers of cache_, by subsumed class
     // By iriId: whether some false answer of cache_ has the class on the subsumed side.
