@@ -319,7 +319,8 @@ TermId TermStore::intern(const TermNode& n, std::span<const TermId> ops, std::ui
 void TermStore::reserve(std::size_t structures, std::size_t operands) {
     nodes_.reserve(nodes_.size() + structures);
     operands_.reserve(operands_.size() + operands);
-    index_.reserve(nodes_.size() + structures);
+    // Not the index: its slots are touched at random, so room reserved on a guess costs memory
+    // at once, while the arrays above cost only the pages they fill.
 }
 
 std::size_t TermStore::memoryUsage() const {

@@ -140,7 +140,8 @@ public:
     void clearOverflow() { overflowed_ = false; }
 
     /// Makes room for about `structures` more structures with `operands` operands in all, so
-    /// that a reader that knows roughly how much it will add grows nothing while it reads.
+    /// that a reader that knows roughly how much it will add moves no arrays while it reads
+    /// (the index still grows as it fills).
     void reserve(std::size_t structures, std::size_t operands);
     /// Bytes held by the store.
     std::size_t memoryUsage() const;
