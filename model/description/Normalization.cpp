@@ -122,7 +122,7 @@ SemanticDescription normalizedWith(const SemanticDescription& d, NormalizedFille
     result.negatedConcepts = d.negatedConcepts;
 
     result.greaterThanRoles.reserve(d.greaterThanRoles.size());
-    result.lessThanRoles.reserve(d.lessThanRoles.size() + d.universalRoles.size());
+    result.lessThanRoles.reserve(d.lessThanRoles.size());
     // The per-role maps are the result lists themselves: descriptions are short, so a scan of
     // contiguous memory beats hashing, and each role keeps the place of its first occurrence.
     // Number restrictions: the largest at-least and the smallest at-most number survive per

@@ -33,22 +33,39 @@ IndividualDescriptions::describe(const std::vector<OWLClassExpression>& types) {
     return build(types, known);
 }
 
+namespace {
+
+void clearLists(SemanticDescription& d) {
+    d.atomicConcepts.clear();
+    d.negatedConcepts.clear();
+    d.greaterThanRoles.clear();
+    d.lessThanRoles.clear();
+    d.universalRoles.clear();
+}
+
+} // namespace
+
 std::shared_ptr<const SemanticDescription>
 IndividualDescriptions::build(const std::vector<OWLClassExpression>& types, Known& known) {
-    SemanticDescription told;
-    for (const OWLClassExpression& type : types)
-        kb_.load(type, told, false);
     if (!normalized_) {
+        SemanticDescription told;
+        for (const OWLClassExpression& type : types)
+            kb_.load(type, told, false);
         known = Known{std::make_shared<const SemanticDescription>(std::move(told)), 0, true};
         return known.description;
     }
+    clearLists(told_);
+    for (const OWLClassExpression& type : types)
+        kb_.loadType(type, told_, fillers_);
     // Unfolding reads the memoised unfoldings of classes and may add to them. It is a function
     // of the description and of those memos alone, so its result may be shared for as long as
     // the memos stay as they were when it was computed; a run that changed them is not taken
     // for later individuals, which unfold again in the changed state.
     const std::uint64_t before = kb_.memoVersion();
-    auto description = std::make_shared<const SemanticDescription>(kb_.normalized(told));
+    auto description = std::make_shared<const SemanticDescription>(
+        kb_.unfolded(told_, fillers_).normalized(normalizedFillers_));
     const std::uint64_t after = kb_.memoVersion();
+    clearLists(told_);
     known = Known{description, after, before == after};
     return description;
 }
