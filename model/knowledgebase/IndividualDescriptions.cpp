@@ -11,10 +11,12 @@ IndividualDescriptions::describe(const std::vector<OWLClassExpression>& types) {
     std::uint32_t slot = IdIndex::kAbsent;
     if (types.size() == 1) {
         slot = byType_.find(types.front().termId());
-        if (slot == IdIndex::kAbsent) {
+        if (slot == IdIndex::kAbsent && remembering_) {
             slot = static_cast<std::uint32_t>(known_.size());
             byType_.assign(types.front().termId(), slot);
             known_.emplace_back();
+        } else if (slot != IdIndex::kAbsent) {
+            ++typesMetAgain_;
         }
     } else {
         std::string key;
@@ -23,11 +25,24 @@ IndividualDescriptions::describe(const std::vector<OWLClassExpression>& types) {
             const TermId id = type.termId();
             key.append(reinterpret_cast<const char*>(&id), sizeof id);
         }
-        auto [it, added] =
-            byTypes_.try_emplace(std::move(key), static_cast<std::uint32_t>(known_.size()));
-        if (added) known_.emplace_back();
-        slot = it->second;
+        if (auto it = byTypes_.find(key); it != byTypes_.end()) {
+            slot = it->second;
+            ++typesMetAgain_;
+        } else if (remembering_) {
+            slot = static_cast<std::uint32_t>(known_.size());
+            byTypes_.emplace(std::move(key), slot);
+            known_.emplace_back();
+        }
     }
+    if (slot == IdIndex::kAbsent) {
+        Known once;
+        return build(types, once);
+    }
+    // Individuals whose types are met again share their description; when hardly any are
+    // after many kinds (nearly every individual has types of its own), no more kinds are
+    // remembered, and the tables stop growing with the individuals.
+    if (known_.size() % kReviewEvery == 0 && typesMetAgain_ < known_.size() / 8)
+        remembering_ = false;
     Known& known = known_[slot];
     if (known.reusable && known.memoVersion == kb_.memoVersion()) return known.description;
     return build(types, known);

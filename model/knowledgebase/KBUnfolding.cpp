@@ -55,7 +55,19 @@ void appendUniversals(std::vector<UniversalRole>& into, const std::vector<Univer
     }
 }
 
+// Makes room for `more` elements at once: a description grows by a definition at a time, and
+// growing element by element would move its lists several times per definition.
+template <class T> void makeRoom(std::vector<T>& list, std::size_t more) {
+    const std::size_t needed = list.size() + more;
+    if (needed > list.capacity()) list.reserve(std::max(needed, 2 * list.capacity()));
+}
+
 void mergeUnfolded(SemanticDescription& into, const SemanticDescription& x) {
+    makeRoom(into.atomicConcepts, x.atomicConcepts.size());
+    makeRoom(into.negatedConcepts, x.negatedConcepts.size());
+    makeRoom(into.greaterThanRoles, x.greaterThanRoles.size());
+    makeRoom(into.lessThanRoles, x.lessThanRoles.size());
+    makeRoom(into.universalRoles, x.universalRoles.size());
     appendUniqueConcepts(into.atomicConcepts, x.atomicConcepts);
     appendUnique(into.negatedConcepts, x.negatedConcepts);
     appendUnique(into.greaterThanRoles, x.greaterThanRoles);

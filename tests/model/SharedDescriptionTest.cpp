@@ -76,6 +76,10 @@ TEST(SharedDescriptions, AreTheNormalFormsOfTheLiteralLoading) {
             expectLiteralResources(
                 parsed(*manager, generatedMarketplace(shape, 1000, seed).offers, "market.ofn"));
         }
+    // Enough distinct offers for their types to be no longer remembered.
+    auto manager = OWLOntologyManager::create();
+    expectLiteralResources(parsed(
+        *manager, generatedMarketplace(MarketplaceShape::distinct, 5000, 4).offers, "market.ofn"));
 }
 
 TEST(SharedDescriptions, FollowTheMemoOfCyclicDefinitions) {
