@@ -12,10 +12,32 @@
 
 namespace dozuv {
 
+namespace {
+
+// Descriptions and items lie apart from one another on the heap, so a pass over many of them
+// is a chain of cache misses; passes ask for the memory of those a few steps ahead early.
+constexpr std::size_t kAhead = 8;
+
+void prefetchObject(const void* object) {
+    __builtin_prefetch(object);
+    __builtin_prefetch(static_cast<const char*>(object) + 64);
+}
+
+void prefetchLists(const SemanticDescription& d) {
+    __builtin_prefetch(d.atomicConcepts.data());
+    __builtin_prefetch(d.negatedConcepts.data());
+    __builtin_prefetch(d.greaterThanRoles.data());
+    __builtin_prefetch(d.lessThanRoles.data());
+    __builtin_prefetch(d.universalRoles.data());
+}
+
+} // namespace
+
 RankingIndex::RankingIndex(const DozuvIdavovid& reasoner) {
     const DozuvIdavovid::ItemMap& items = reasoner.resourceIndividuals();
     resources_.reserve(items.size());
     descriptionOf_.reserve(items.size());
+    items.forEach([&](IriId, const ItemPtr& item) { resources_.push_back(&item); });
     // Resources that share a description are found through a small direct-mapped table of the
     // descriptions met last: a catalogue of offers fits in it whole, while a million distinct
     // descriptions pass through it without growing a table as large as the marketplace. A
@@ -27,17 +49,17 @@ RankingIndex::RankingIndex(const DozuvIdavovid& reasoner) {
     };
     constexpr std::size_t kRecent = 1 << 12;
     std::vector<Recent> recent(kRecent);
-    items.forEach([&](IriId, const ItemPtr& item) {
-        const SemanticDescription* d = item->sharedDescription().get();
+    for (std::size_t i = 0; i < resources_.size(); ++i) {
+        if (i + kAhead < resources_.size()) prefetchObject(resources_[i + kAhead]->get());
+        const SemanticDescription* d = (*resources_[i])->sharedDescription().get();
         const auto address = reinterpret_cast<std::uintptr_t>(d);
         Recent& slot = recent[(address * 0x9E3779B97F4A7C15ULL >> 40) & (kRecent - 1)];
         if (slot.description != d) {
             slot = Recent{d, static_cast<std::uint32_t>(descriptions_.size())};
             descriptions_.push_back(d);
         }
-        resources_.push_back(&item);
         descriptionOf_.push_back(slot.number);
-    });
+    }
 }
 
 namespace {
@@ -65,22 +87,28 @@ std::vector<RankedResource> rankResources(DozuvIdavovid& reasoner, const Ranking
 
     // Resources that share a description share its answers: each distinct description is
     // worked on once, in order of first use, which is the order in which the resources met
-    // them one by one.
+    // them one by one. A compatible one gets its abduction penalty right away, while its
+    // memory is at hand: it ranks by that penalty however many resources are asked for.
     std::vector<Score> scores(index.descriptionCount());
-    for (std::uint32_t d = 0; d < scores.size(); ++d)
-        scores[d].compatible = index.description(d).isCompatible(wanted);
+    for (std::uint32_t d = 0; d < scores.size(); ++d) {
+        if (d + 2 * kAhead < scores.size()) prefetchObject(&index.description(d + 2 * kAhead));
+        if (d + kAhead < scores.size()) prefetchLists(index.description(d + kAhead));
+        const SemanticDescription& offered = index.description(d);
+        Score& s = scores[d];
+        s.compatible = offered.isCompatible(wanted);
+        if (s.compatible) s.abduction = abductionPenalty(offered, wanted);
+    }
     std::size_t compatibleCount = 0;
     for (std::size_t i = 0; i < n; ++i)
         compatibleCount += scores[index.descriptionOf(i)].compatible ? 1 : 0;
     // Compatible resources rank before every incompatible one, so when there are enough of
     // them for the ranking asked for, no contraction is needed.
     const bool withIncompatible = top == 0 || compatibleCount < top;
-    for (std::uint32_t d = 0; d < scores.size(); ++d) {
-        const SemanticDescription& offered = index.description(d);
-        Score& s = scores[d];
-        if (s.compatible) {
-            s.abduction = abductionPenalty(offered, wanted);
-        } else if (withIncompatible) {
+    if (withIncompatible) {
+        for (std::uint32_t d = 0; d < scores.size(); ++d) {
+            Score& s = scores[d];
+            if (s.compatible) continue;
+            const SemanticDescription& offered = index.description(d);
             const Contraction contraction = offered.contract(wanted, reasoner.kb());
             s.contraction = contraction.penalty;
             s.abduction = abductionPenalty(offered, contraction.keep);

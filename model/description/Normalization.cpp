@@ -107,6 +107,20 @@ namespace {
 
 using NormalizedFillers = NormalizationMemo::Impl;
 
+// How many roles `list` restricts, for a list short enough to count them by a scan; its length
+// otherwise. Normal forms are kept, often by the million, so their lists are sized to fit.
+template <class Role> std::size_t rolesIn(const std::vector<Role>& list) {
+    if (list.size() > 16) return list.size();
+    std::size_t roles = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::size_t j = 0;
+        while (j < i && list[j].iriId() != list[i].iriId())
+            ++j;
+        if (j == i) ++roles;
+    }
+    return roles;
+}
+
 SemanticDescription normalizedWith(const SemanticDescription& d, NormalizedFillers& memo) {
     const SemanticDescription& nothing = SemanticDescription::nothing();
     // Atomic concepts: owl:Nothing, or a concept that is also negated, is a clash.
@@ -121,10 +135,11 @@ SemanticDescription normalizedWith(const SemanticDescription& d, NormalizedFille
         if (c.iriId() != dozuv::thing) result.atomicConcepts.push_back(c);
     result.negatedConcepts = d.negatedConcepts;
 
-    result.greaterThanRoles.reserve(d.greaterThanRoles.size());
-    // Not sized by the universal restrictions: an unfolded description may hold thousands of
-    // them, and the room would stay unused in every memoised normal form.
-    result.lessThanRoles.reserve(d.lessThanRoles.size());
+    // Sized by the roles of the number restrictions alone: an unfolded description may hold
+    // thousands of universal restrictions, and room for them would stay unused in every
+    // memoised normal form.
+    result.greaterThanRoles.reserve(rolesIn(d.greaterThanRoles));
+    result.lessThanRoles.reserve(rolesIn(d.lessThanRoles));
     // The per-role maps are the result lists themselves: descriptions are short, so a scan of
     // contiguous memory beats hashing, and each role keeps the place of its first occurrence.
     // Number restrictions: the largest at-least and the smallest at-most number survive per

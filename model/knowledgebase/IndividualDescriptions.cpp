@@ -11,10 +11,12 @@ IndividualDescriptions::describe(const std::vector<OWLClassExpression>& types) {
     std::uint32_t slot = IdIndex::kAbsent;
     if (types.size() == 1) {
         slot = byType_.find(types.front().termId());
-        if (slot == IdIndex::kAbsent) {
+        if (slot == IdIndex::kAbsent && remembering_) {
             slot = static_cast<std::uint32_t>(known_.size());
             byType_.assign(types.front().termId(), slot);
             known_.emplace_back();
+        } else if (slot != IdIndex::kAbsent) {
+            ++typesMetAgain_;
         }
     } else {
         std::string key;
@@ -23,32 +25,62 @@ IndividualDescriptions::describe(const std::vector<OWLClassExpression>& types) {
             const TermId id = type.termId();
             key.append(reinterpret_cast<const char*>(&id), sizeof id);
         }
-        auto [it, added] =
-            byTypes_.try_emplace(std::move(key), static_cast<std::uint32_t>(known_.size()));
-        if (added) known_.emplace_back();
-        slot = it->second;
+        if (auto it = byTypes_.find(key); it != byTypes_.end()) {
+            slot = it->second;
+            ++typesMetAgain_;
+        } else if (remembering_) {
+            slot = static_cast<std::uint32_t>(known_.size());
+            byTypes_.emplace(std::move(key), slot);
+            known_.emplace_back();
+        }
     }
+    if (slot == IdIndex::kAbsent) {
+        Known once;
+        return build(types, once);
+    }
+    // Individuals whose types are met again share their description; when hardly any are
+    // after many kinds (nearly every individual has types of its own), no more kinds are
+    // remembered, and the tables stop growing with the individuals.
+    if (known_.size() % kReviewEvery == 0 && typesMetAgain_ < known_.size() / 8)
+        remembering_ = false;
     Known& known = known_[slot];
     if (known.reusable && known.memoVersion == kb_.memoVersion()) return known.description;
     return build(types, known);
 }
 
+namespace {
+
+void clearLists(SemanticDescription& d) {
+    d.atomicConcepts.clear();
+    d.negatedConcepts.clear();
+    d.greaterThanRoles.clear();
+    d.lessThanRoles.clear();
+    d.universalRoles.clear();
+}
+
+} // namespace
+
 std::shared_ptr<const SemanticDescription>
 IndividualDescriptions::build(const std::vector<OWLClassExpression>& types, Known& known) {
-    SemanticDescription told;
-    for (const OWLClassExpression& type : types)
-        kb_.load(type, told, false);
     if (!normalized_) {
+        SemanticDescription told;
+        for (const OWLClassExpression& type : types)
+            kb_.load(type, told, false);
         known = Known{std::make_shared<const SemanticDescription>(std::move(told)), 0, true};
         return known.description;
     }
+    clearLists(told_);
+    for (const OWLClassExpression& type : types)
+        kb_.loadType(type, told_, fillers_);
     // Unfolding reads the memoised unfoldings of classes and may add to them. It is a function
     // of the description and of those memos alone, so its result may be shared for as long as
     // the memos stay as they were when it was computed; a run that changed them is not taken
     // for later individuals, which unfold again in the changed state.
     const std::uint64_t before = kb_.memoVersion();
-    auto description = std::make_shared<const SemanticDescription>(kb_.normalized(told));
+    auto description = std::make_shared<const SemanticDescription>(
+        kb_.unfolded(told_, fillers_).normalized(normalizedFillers_));
     const std::uint64_t after = kb_.memoVersion();
+    clearLists(told_);
     known = Known{description, after, before == after};
     return description;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "model/description/NormalizationMemo.h"
 #include "model/description/SemanticDescription.h"
 #include "model/ids/IdIndex.h"
+#include "model/knowledgebase/SharedFillers.h"
 #include "ontology/OWLClassExpression.h"
 
 #include <cstdint>
@@ -17,7 +19,10 @@ class KBWrapper;
 /// The descriptions of individuals, built from their asserted types: told, or unfolded against
 /// a knowledge base and normalised. Individuals asserted to have the very same types (the same
 /// class expressions, in the same order) share one description, built once: a marketplace of
-/// a million offers drawn from a small catalogue holds and normalises a few hundred.
+/// a million offers drawn from a small catalogue holds and normalises a few hundred. When
+/// thousands of kinds have been met with hardly a repeat, no further kinds are remembered. Distinct
+/// individuals still share the fillers of their universal restrictions, which they build,
+/// unfold and normalise once (see `SharedFillers`).
 /// Internal to the knowledge base.
 class IndividualDescriptions {
 public:
@@ -40,8 +45,18 @@ private:
     std::shared_ptr<const SemanticDescription> build(const std::vector<OWLClassExpression>& types,
                                                      Known& known);
 
+    /// How many kinds are remembered before each review of whether remembering pays.
+    static constexpr std::size_t kReviewEvery = 4096;
+
     KBWrapper& kb_;
     bool normalized_;
+    bool remembering_ = true;
+    std::size_t typesMetAgain_ = 0;
+    SemanticDescription told_; // reused for every individual, so that its lists keep their room
+    SharedFillers fillers_;
+    // Normal forms of the fillers shared while describing these individuals; it goes with them,
+    // so the knowledge base's own memo does not grow with every filler of the individuals.
+    NormalizationMemo normalizedFillers_;
     std::vector<Known> known_;
     IdIndex byType_;                                         // one type: by its term
     std::unordered_map<std::string, std::uint32_t> byTypes_; // several types: by their terms

@@ -9,6 +9,7 @@
 
 #include "model/description/ListOperations.h"
 #include "model/ids/WellKnownIds.h"
+#include "model/knowledgebase/SharedFillers.h"
 #include "ontology/OWLOntologyManager.h"
 
 #include <algorithm>
@@ -33,7 +34,8 @@ public:
         alreadyLoaded_.reserve(classes.size());
         classificationOrder_.reserve(classes.size());
         classificationIndex_.reserve(classes.size());
-        for (const OWLClass& cls : classes) load(cls);
+        for (const OWLClass& cls : classes)
+            load(cls);
         kb_.preprocessThing();
         kb_.preprocessNothing(ontology_);
         preprocessEquivalences();
@@ -173,7 +175,8 @@ private:
     void finish(Frame& f) {
         if (f.bits.rawValue() != 0) equivalentClasses_.insert(f.w);
         if (auto cycle = moveToTopInClassificationOrder(f.w, f.start))
-            for (IriId c : *cycle) kb_.conceptsInCycle_.insert(c);
+            for (IriId c : *cycle)
+                kb_.conceptsInCycle_.insert(c);
         Entry& e = kb_.createEntry(std::move(f.description), f.bits, std::move(f.equivalents));
         kb_.ontology_.assign(f.w, &e);
     }
@@ -240,10 +243,12 @@ private:
     std::vector<Frame> stack_;
 };
 
-KBWrapper::KBWrapper(const OWLOntology& ontology) { KBLoader(*this, ontology).load(); }
+KBWrapper::KBWrapper(const OWLOntology& ontology) {
+    KBLoader(*this, ontology).load();
+}
 
-std::vector<OWLClass> KBWrapper::load(const OWLClassExpression& expression, SemanticDescription& into,
-                                      bool collectFeatures) {
+std::vector<OWLClass> KBWrapper::load(const OWLClassExpression& expression,
+                                      SemanticDescription& into, bool collectFeatures) {
     return translate(expression, into, collectFeatures, 0);
 }
 
@@ -251,6 +256,20 @@ std::vector<OWLClass> KBWrapper::translate(const OWLClassExpression& expression,
                                            SemanticDescription& into, bool collectFeatures,
                                            int depth) {
     std::vector<OWLClass> named;
+    translateInto(expression, into, collectFeatures, depth, &named, nullptr);
+    return named;
+}
+
+void KBWrapper::loadType(const OWLClassExpression& expression, SemanticDescription& into,
+                         SharedFillers& fillers) {
+    translateInto(expression, into, false, 0, nullptr, &fillers);
+}
+
+// `named` (when given) collects the named classes at the top level; `fillers` (when given)
+// shares the filler of each universal restriction with every other one of the same expression.
+void KBWrapper::translateInto(const OWLClassExpression& expression, SemanticDescription& into,
+                              bool collectFeatures, int depth, std::vector<OWLClass>* named,
+                              SharedFillers* fillers) {
     auto objectProperty = [&]() -> std::optional<OWLObjectProperty> {
         auto property = expression.property();
         return property ? property->asOWLObjectProperty() : std::nullopt;
@@ -259,7 +278,7 @@ std::vector<OWLClass> KBWrapper::translate(const OWLClassExpression& expression,
     case ClassExpressionType::OWLClass: {
         OWLClass cls = *expression.asOWLClass();
         addConceptUnlessPresent(into.atomicConcepts, cls.IRI());
-        named.push_back(cls);
+        if (named != nullptr) named->push_back(cls);
         break;
     }
     case ClassExpressionType::ObjectSomeValuesFrom:
@@ -267,16 +286,27 @@ std::vector<OWLClass> KBWrapper::translate(const OWLClassExpression& expression,
         break;
     case ClassExpressionType::ObjectAllValuesFrom:
         if (auto p = objectProperty(); p && depth < kMaxUniversalNesting) {
-            SemanticDescription filler;
-            translate(*expression.filler(), filler, collectFeatures, depth + 1);
-            into.universalRoles.emplace_back(p->IRI(), std::move(filler));
+            const OWLClassExpression filler = *expression.filler();
+            if (fillers != nullptr) {
+                into.universalRoles.emplace_back(
+                    p->IRI(),
+                    fillers->told(filler.termId(), depth + 1, [&](SemanticDescription& d) {
+                        translateInto(filler, d, collectFeatures, depth + 1, nullptr, fillers);
+                    }));
+            } else {
+                SemanticDescription d;
+                translateInto(filler, d, collectFeatures, depth + 1, nullptr, nullptr);
+                into.universalRoles.emplace_back(p->IRI(), std::move(d));
+            }
         }
         break;
     case ClassExpressionType::ObjectMinCardinality:
-        if (auto p = objectProperty()) into.greaterThanRoles.emplace_back(p->IRI(), expression.cardinality());
+        if (auto p = objectProperty())
+            into.greaterThanRoles.emplace_back(p->IRI(), expression.cardinality());
         break;
     case ClassExpressionType::ObjectMaxCardinality:
-        if (auto p = objectProperty()) into.lessThanRoles.emplace_back(p->IRI(), expression.cardinality());
+        if (auto p = objectProperty())
+            into.lessThanRoles.emplace_back(p->IRI(), expression.cardinality());
         break;
     case ClassExpressionType::ObjectExactCardinality:
         if (auto p = objectProperty()) {
@@ -285,10 +315,8 @@ std::vector<OWLClass> KBWrapper::translate(const OWLClassExpression& expression,
         }
         break;
     case ClassExpressionType::ObjectIntersectionOf:
-        for (const OWLClassExpression& member : expression.asConjunctSet()) {
-            std::vector<OWLClass> more = translate(member, into, collectFeatures, depth);
-            named.insert(named.end(), more.begin(), more.end());
-        }
+        for (const OWLClassExpression& member : expression.asConjunctSet())
+            translateInto(member, into, collectFeatures, depth, named, fillers);
         break;
     case ClassExpressionType::ObjectComplementOf:
         if (auto operand = expression.operand()->asOWLClass())
@@ -298,7 +326,6 @@ std::vector<OWLClass> KBWrapper::translate(const OWLClassExpression& expression,
         break;
     }
     if (collectFeatures) collectFeaturesOf(into);
-    return named;
 }
 
 void KBWrapper::collectFeaturesOf(const SemanticDescription& description) {
@@ -314,14 +341,16 @@ void KBWrapper::preprocessThing() {
     features_.insert(KBFeatures::hasThingDefinition);
     const Entry* e = entry(thing);
     if (e->description.isThing() || e->onlyContainsNamedEquivalences()) return;
-    for (const AtomicConcept& c : n->atomicConcepts) conceptsInCycle_.insert(c.iriId());
+    for (const AtomicConcept& c : n->atomicConcepts)
+        conceptsInCycle_.insert(c.iriId());
     conceptsInCycle_.insert(thing);
 }
 
 void KBWrapper::preprocessNothing(const OWLOntology& ontology) {
     OWLClass nothingClass = ontology.manager().dataFactory().nothing();
     std::vector<OWLClassExpression> members = nothingClass.equivalentClassesInOntology(ontology);
-    for (const OWLClassExpression& e : nothingClass.subClassesInOntology(ontology)) members.push_back(e);
+    for (const OWLClassExpression& e : nothingClass.subClassesInOntology(ontology))
+        members.push_back(e);
     for (const OWLClassExpression& e : members) {
         if (e == nothingClass) continue;
         if (e.isOWLClass()) {

@@ -7,9 +7,10 @@
 #include "model/knowledgebase/KBWrapper.h"
 
 #include "model/knowledgebase/IndividualDescriptions.h"
+#include "model/knowledgebase/SharedFillers.h"
 
-#include "model/ids/IdLookup.h"
 #include "model/description/ListOperations.h"
+#include "model/ids/IdLookup.h"
 #include "model/ids/WellKnownIds.h"
 
 #include <algorithm>
@@ -20,7 +21,6 @@ namespace {
 SemanticDescription single(IriId iriId) {
     return SemanticDescription({AtomicConcept(OWLIRI::fromId(iriId))}, {}, {}, {}, {});
 }
-
 
 // Long chains of told superclasses give long unfolded descriptions; past a few dozen concepts
 // the duplicate test uses an index instead of a scan.
@@ -55,7 +55,19 @@ void appendUniversals(std::vector<UniversalRole>& into, const std::vector<Univer
     }
 }
 
+// Makes room for `more` elements at once: a description grows by a definition at a time, and
+// growing element by element would move its lists several times per definition.
+template <class T> void makeRoom(std::vector<T>& list, std::size_t more) {
+    const std::size_t needed = list.size() + more;
+    if (needed > list.capacity()) list.reserve(std::max(needed, 2 * list.capacity()));
+}
+
 void mergeUnfolded(SemanticDescription& into, const SemanticDescription& x) {
+    makeRoom(into.atomicConcepts, x.atomicConcepts.size());
+    makeRoom(into.negatedConcepts, x.negatedConcepts.size());
+    makeRoom(into.greaterThanRoles, x.greaterThanRoles.size());
+    makeRoom(into.lessThanRoles, x.lessThanRoles.size());
+    makeRoom(into.universalRoles, x.universalRoles.size());
     appendUniqueConcepts(into.atomicConcepts, x.atomicConcepts);
     appendUnique(into.negatedConcepts, x.negatedConcepts);
     appendUnique(into.greaterThanRoles, x.greaterThanRoles);
@@ -68,14 +80,24 @@ void mergeUnfolded(SemanticDescription& into, const SemanticDescription& x) {
 /// One top-level unfolding: its iriStack and its stack of frames.
 class Unfolder {
 public:
-    explicit Unfolder(KBWrapper& kb) : kb_(kb) {}
+    /// `fillers`, when given, holds the shared fillers whose unfoldings may be reused.
+    explicit Unfolder(KBWrapper& kb, SharedFillers* fillers = nullptr)
+        : kb_(kb), fillers_(fillers) {
+        frames_.reserve(8);
+    }
 
     SemanticDescription run(const SemanticDescription& description) {
         push(&description, nullptr);
         while (true) {
             Frame& f = frames_.back();
             if (!f.inAtomics && f.index < f.source->universalRoles.size()) {
-                push(&f.source->universalRoles[f.index].filler(), nullptr);
+                const UniversalRole& u = f.source->universalRoles[f.index];
+                if (reuseFiller(f, u)) continue;
+                SharedFillers::Filler* shared = sharedFiller(u);
+                const std::uint64_t version = kb_.memoVersion();
+                push(&u.filler(), nullptr);
+                frames_.back().sharedFiller = shared;
+                frames_.back().versionBefore = version;
                 continue;
             }
             if (!f.inAtomics) {
@@ -87,8 +109,19 @@ public:
             if (expandAtomics(f)) continue; // a told definition to expand first
             if (f.removal) removeAll(f.result.atomicConcepts, *f.removal);
             SemanticDescription done = std::move(f.result);
+            SharedFillers::Filler* shared = f.sharedFiller;
+            const std::uint64_t version = f.versionBefore;
             frames_.pop_back();
             if (frames_.empty()) return done;
+            if (!frames_.back().inAtomics) {
+                auto filler = std::make_shared<const SemanticDescription>(std::move(done));
+                // Unfolded from an empty iriStack without changing any memo: what unfolding
+                // this filler gives whenever the memos are as they are now.
+                if (shared != nullptr && kb_.memoVersion() == version)
+                    *shared = SharedFillers::Filler{shared->told, filler, version};
+                deliverFiller(frames_.back(), std::move(filler));
+                continue;
+            }
             deliver(frames_.back(), std::move(done));
         }
     }
@@ -102,7 +135,28 @@ private:
         bool inAtomics = false;
         std::size_t index = 0; // next universal restriction, then next atomic concept
         Entry* waitingEntry = nullptr;
+        // For the frame of a shared filler whose unfolding is to be kept: the filler, and the
+        // memo version when the frame began.
+        SharedFillers::Filler* sharedFiller = nullptr;
+        std::uint64_t versionBefore = 0;
     };
+
+    // The unfolding of a filler depends on the filler, on the memos of the entries and on the
+    // classes already expanded in this run (the iriStack). A shared filler met while the
+    // iriStack is empty is unfolded at most once per memo state.
+    SharedFillers::Filler* sharedFiller(const UniversalRole& u) {
+        if (fillers_ == nullptr || !iriStack_.empty()) return nullptr;
+        return fillers_->byTold(&u.filler());
+    }
+
+    bool reuseFiller(Frame& f, const UniversalRole& u) {
+        SharedFillers::Filler* shared = sharedFiller(u);
+        if (shared == nullptr || !shared->unfolded || shared->memoVersion != kb_.memoVersion())
+            return false;
+        f.result.universalRoles.emplace_back(u.name(), shared->unfolded);
+        ++f.index;
+        return true;
+    }
 
     void push(const SemanticDescription* source, std::unique_ptr<SemanticDescription> owned) {
         Frame& f = frames_.emplace_back();
@@ -148,12 +202,12 @@ private:
         ++f.index;
     }
 
+    void deliverFiller(Frame& f, std::shared_ptr<const SemanticDescription> filler) {
+        const UniversalRole& u = f.source->universalRoles[f.index++];
+        f.result.universalRoles.emplace_back(u.name(), std::move(filler));
+    }
+
     void deliver(Frame& f, SemanticDescription x) {
-        if (!f.inAtomics) {
-            const UniversalRole& u = f.source->universalRoles[f.index++];
-            f.result.universalRoles.emplace_back(u.name(), std::move(x));
-            return;
-        }
         const AtomicConcept& a = f.source->atomicConcepts[f.index];
         Entry& e = *f.waitingEntry;
         auto shared = std::make_shared<const SemanticDescription>(std::move(x));
@@ -166,6 +220,7 @@ private:
     }
 
     KBWrapper& kb_;
+    SharedFillers* fillers_;
     IdOrderedSet iriStack_;
     std::vector<Frame> frames_;
 };
@@ -178,6 +233,17 @@ SemanticDescription KBWrapper::unfolded(const SemanticDescription& description) 
         return Unfolder(*this).run(withThing);
     }
     return Unfolder(*this).run(description);
+}
+
+SemanticDescription KBWrapper::unfolded(const SemanticDescription& description,
+                                        SharedFillers& fillers) {
+    if (features_.contains(KBFeatures::hasThingDefinition) &&
+        !holdsId(description.atomicConcepts, thing)) {
+        SemanticDescription withThing = description;
+        withThing.atomicConcepts.push_back(AtomicConcept::thing());
+        return Unfolder(*this, &fillers).run(withThing);
+    }
+    return Unfolder(*this, &fillers).run(description);
 }
 
 std::shared_ptr<const SemanticDescription> KBWrapper::normalizedDescription(IriId iriId) {

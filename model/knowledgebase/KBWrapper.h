@@ -17,6 +17,7 @@
 namespace dozuv {
 
 class KBLoader;
+class SharedFillers;
 class Unfolder;
 
 /// The knowledge base: every named class of an ontology with its told definition, what was
@@ -72,9 +73,16 @@ public:
     std::shared_ptr<const SemanticDescription> normalizedDescription(IriId iriId);
     /// `description` unfolded against the told definitions, not normalised.
     SemanticDescription unfolded(const SemanticDescription& description);
+    /// `description` unfolded as above, taking the unfoldings of the shared fillers of
+    /// `fillers` from there when they are still valid, and leaving new ones there.
+    SemanticDescription unfolded(const SemanticDescription& description, SharedFillers& fillers);
     /// Translates a class expression into `into`; returns the named classes at its top level.
     std::vector<OWLClass> load(const OWLClassExpression& expression, SemanticDescription& into,
                                bool collectFeatures);
+    /// Translates an individual's type into `into`, its fillers taken from (and added to)
+    /// `fillers`.
+    void loadType(const OWLClassExpression& expression, SemanticDescription& into,
+                  SharedFillers& fillers);
     /// Classifies; stops at the first class equivalent to owl:Nothing when
     /// `stopIfInconsistent`. False when it stopped for that reason.
     bool computeTaxonomy(bool stopIfInconsistent);
@@ -116,6 +124,9 @@ private:
 
     std::vector<OWLClass> translate(const OWLClassExpression& expression, SemanticDescription& into,
                                     bool collectFeatures, int depth);
+    void translateInto(const OWLClassExpression& expression, SemanticDescription& into,
+                       bool collectFeatures, int depth, std::vector<OWLClass>* named,
+                       SharedFillers* fillers);
     void collectFeaturesOf(const SemanticDescription& description);
     Entry& createEntry(SemanticDescription description, Entry::EquivalenceType type,
                        std::optional<std::vector<IriId>> equivalents);

@@ -1,4 +1,5 @@
-// Individuals with the same asserted types share one normal form, built once; ranking scores
+// Individuals with the same asserted types share one normal form, built once, and distinct
+// individuals share the normal forms of the fillers they have in common; ranking scores
 // come from penalties computed without building hypotheses. Both are checked against the
 // literal algorithms: each individual unfolded and normalised on its own, in loading order, and
 // the penalty of the full abduction.
@@ -69,12 +70,16 @@ void expectLiteralResources(const std::shared_ptr<OWLOntology>& ontology) {
 
 TEST(SharedDescriptions, AreTheNormalFormsOfTheLiteralLoading) {
     for (MarketplaceShape shape : {MarketplaceShape::catalogue, MarketplaceShape::distinct})
-        for (std::uint64_t seed : {1, 2}) {
+        for (std::uint64_t seed : {1, 2, 3}) {
             SCOPED_TRACE(seed);
             auto manager = OWLOntologyManager::create();
             expectLiteralResources(
-                parsed(*manager, generatedMarketplace(shape, 300, seed).offers, "market.ofn"));
+                parsed(*manager, generatedMarketplace(shape, 1000, seed).offers, "market.ofn"));
         }
+    // Enough distinct offers for their types to be no longer remembered.
+    auto manager = OWLOntologyManager::create();
+    expectLiteralResources(parsed(
+        *manager, generatedMarketplace(MarketplaceShape::distinct, 5000, 4).offers, "market.ofn"));
 }
 
 TEST(SharedDescriptions, FollowTheMemoOfCyclicDefinitions) {
@@ -87,6 +92,38 @@ TEST(SharedDescriptions, FollowTheMemoOfCyclicDefinitions) {
         ClassAssertion(:Y :c) ClassAssertion(ObjectIntersectionOf(:X :Y) :d)
         ClassAssertion(:D :e) ClassAssertion(:Y :e) ClassAssertion(:D :f) ClassAssertion(:Y :f)
         ClassAssertion(:Y :g))"));
+    // The same, with the cyclic classes inside fillers: a filler unfolded while a class of the
+    // cycle was being expanded differs from one unfolded on its own.
+    expectLiteralResources(ontologyWith(R"(
+        SubClassOf(:X :C) SubClassOf(:Y :C) SubClassOf(:C :D) SubClassOf(:D :C)
+        SubClassOf(:D ObjectAllValuesFrom(:r :Y))
+        ClassAssertion(ObjectAllValuesFrom(:r :Y) :a)
+        ClassAssertion(ObjectIntersectionOf(:X ObjectAllValuesFrom(:r :Y)) :b)
+        ClassAssertion(ObjectIntersectionOf(ObjectAllValuesFrom(:s :Y) ObjectAllValuesFrom(:r :Y)) :c)
+        ClassAssertion(ObjectIntersectionOf(:D ObjectAllValuesFrom(:r ObjectAllValuesFrom(:r :Y))) :d)
+        ClassAssertion(ObjectAllValuesFrom(:r :Y) :e)
+        ClassAssertion(ObjectIntersectionOf(ObjectAllValuesFrom(:r :Y) ObjectAllValuesFrom(:r :X)) :f)
+        ClassAssertion(ObjectAllValuesFrom(:r ObjectAllValuesFrom(:r :Y)) :g))"));
+}
+
+TEST(SharedDescriptions, ShareTheFillersOfDistinctOffers) {
+    auto manager = OWLOntologyManager::create();
+    DozuvIdavovid reasoner(parsed(
+        *manager, generatedMarketplace(MarketplaceShape::distinct, 2000, 7).offers, "market.ofn"));
+    std::set<const SemanticDescription*> descriptions;
+    std::set<const SemanticDescription*> fillers;
+    std::size_t restrictions = 0;
+    reasoner.resourceIndividuals().forEach([&](IriId, const ItemPtr& item) {
+        descriptions.insert(item->sharedDescription().get());
+        for (const UniversalRole& r : item->semanticDescription().universalRoles) {
+            fillers.insert(r.sharedFiller().get());
+            ++restrictions;
+        }
+    });
+    EXPECT_GT(descriptions.size(), 1900u);
+    // Offers draw their fillers from a few kinds with numbers from small ranges.
+    EXPECT_GT(restrictions, 500u);
+    EXPECT_LT(fillers.size() * 2, restrictions);
 }
 
 TEST(SharedDescriptions, AreSharedByOffersOfOneKind) {
