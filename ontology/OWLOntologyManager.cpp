@@ -63,7 +63,8 @@ std::optional<LoadError> OWLOntologyManager::readDocument(DocumentSource& source
     std::optional<LoadError> error = readSyntax(source, ontology, warnings, isRoot);
     if (!error && terms_.overflowed())
         error = LoadError{source.name(), 0, 0,
-                          "more than 16777215 annotations on one axiom or distinct language tags"};
+                          "more than 16777215 annotations on one axiom or distinct language "
+                          "tags, or more than 2147483648 structures"};
     return error;
 }
 
