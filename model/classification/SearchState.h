@@ -111,29 +111,37 @@ private:
 };
 
 /// Answers of one search by node index (or class id), forgotten in constant time when the
-/// next one starts.
+/// next one starts. Each number holds the search's epoch and the answer in one word, so that
+/// a lookup reads one place.
 class NodeAnswers {
 public:
     /// Forgets every answer; sized for numbers below `count`.
     void clear(std::size_t count) {
-        marks_.clear(count);
-        if (values_.size() < count) values_.resize(count, 0);
+        if (words_.size() < count) words_.resize(count, 0);
+        if (++epoch_ == kEpochs) {
+            std::fill(words_.begin(), words_.end(), 0);
+            epoch_ = 1;
+        }
     }
     std::optional<bool> find(const Node& n) const { return find(std::size_t{n.index()}); }
     std::optional<bool> find(std::size_t i) const {
-        if (!marks_.contains(i)) return std::nullopt;
-        return values_[i] != 0;
+        const std::uint32_t w = words_[i];
+        if (w >> 1 != epoch_) return std::nullopt;
+        return (w & 1) != 0;
     }
     bool remember(const Node& n, bool answer) { return remember(std::size_t{n.index()}, answer); }
     bool remember(std::size_t i, bool answer) {
-        marks_.insert(i);
-        values_[i] = answer ? 1 : 0;
+        words_[i] = epoch_ << 1 | (answer ? 1 : 0);
         return answer;
     }
+    /// Starts loading the answer for `i`, so that lookups of several can wait for memory
+    /// together.
+    void prefetch(std::size_t i) const { __builtin_prefetch(&words_[i]); }
 
 private:
-    NodeMarks marks_;
-    std::vector<std::uint8_t> values_;
+    static constexpr std::uint32_t kEpochs = 1U << 31;
+    std::vector<std::uint32_t> words_;
+    std::uint32_t epoch_ = 0;
 };
 
 /// Working memory of the searches, reused from one search to the next.
@@ -164,6 +172,11 @@ struct SearchState {
         std::uint32_t next;
     };
     std::vector<KeyedLink> keyedLinks;
+    // By key: the one node a successor is filed under by that key, or one of these.
+    static constexpr std::uint32_t kFiledNowhere = UINT32_MAX;
+    static constexpr std::uint32_t kFiledUnderSeveral = UINT32_MAX - 1;
+    std::vector<std::uint32_t> keyFiledUnder;
+    std::vector<std::int64_t> keySlots; // scratch: the (node, key) slots one step looks up
 
     // Bottom search: the answers decided for the class sought, by the node on the subsumed side.
     NodeAnswers bottomAnswers;

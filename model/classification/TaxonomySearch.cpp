@@ -298,6 +298,16 @@ std::vector<Node*> KBWrapper::positiveSuccessors(Node& searchNode, Node& node) {
     const KnownNormalForm* sought = wide ? knownNormalForm(s) : nullptr;
     std::uint32_t fromRank = 0;
     if (sought == nullptr || sought->isNothing) {
+        if (!wide) {
+            // Each decision reads an answer and a normal form by class id: start loading those
+            // of all the successors at once rather than waiting for each in turn.
+            const std::vector<KnownNormalForm>& forms = search_.normalForms;
+            successors.forEach([&](IriId id, Node*) {
+                const auto at = static_cast<std::size_t>(id);
+                search_.topAnswers.prefetch(at);
+                if (at < forms.size()) __builtin_prefetch(&forms[at]);
+            });
+        }
         bool scanned = true;
         std::uint64_t testsSeen = statistics_.subsumptionTests;
         successors.forEach([&](IriId id, Node* x) {
@@ -317,6 +327,9 @@ std::vector<Node*> KBWrapper::positiveSuccessors(Node& searchNode, Node& node) {
         search_.successorsSeen.resize(nodeCount, 0);
         search_.openSuccessors.resize(nodeCount);
     }
+    std::vector<std::uint32_t>& filedUnder = search_.keyFiledUnder;
+    if (filedUnder.size() < search_.normalForms.size())
+        filedUnder.resize(search_.normalForms.size(), SearchState::kFiledNowhere);
     auto slot = [&](IriId key) {
         return static_cast<std::int64_t>((static_cast<std::uint64_t>(node.index()) << 32) ^
                                          static_cast<std::uint64_t>(key));
@@ -326,6 +339,13 @@ std::vector<Node*> KBWrapper::positiveSuccessors(Node& searchNode, Node& node) {
         const KnownNormalForm* form = knownNormalForm(x.name());
         if (form == nullptr || form->isNothing || !form->hasKey) return false;
         const std::int64_t at = slot(form->key);
+        if (form->key >= filedUnder.size())
+            filedUnder.resize(std::size_t{form->key} + 1, SearchState::kFiledNowhere);
+        std::uint32_t& under = filedUnder[form->key];
+        if (under == SearchState::kFiledNowhere)
+            under = node.index();
+        else if (under != node.index())
+            under = SearchState::kFiledUnderSeveral;
         search_.keyedLinks.push_back(SearchState::KeyedLink{
             &x, static_cast<std::uint32_t>(x.name()), search_.keyedHeads.find(at)});
         search_.keyedHeads.assign(at, static_cast<std::uint32_t>(search_.keyedLinks.size() - 1));
@@ -355,8 +375,21 @@ std::vector<Node*> KBWrapper::positiveSuccessors(Node& searchNode, Node& node) {
     auto considerName = [&](IriId name) {
         if (Node* const* x = successors.find(name)) consider(*x, name);
     };
-    for (const AtomicConcept& a : sought->description->atomicConcepts)
-        for (std::uint32_t i = search_.keyedHeads.find(slot(a.iriId())); i != IdIndex::kAbsent;
+    // The concepts of the class that may have successors filed under them here: most are filed
+    // under no node or under another one only, which a flat array tells without a lookup.
+    std::vector<std::int64_t>& slots = search_.keySlots;
+    slots.clear();
+    for (const AtomicConcept& a : sought->description->atomicConcepts) {
+        const auto key = static_cast<std::size_t>(a.iriId());
+        if (key < filedUnder.size() && (filedUnder[key] == SearchState::kFiledNowhere ||
+                                        (filedUnder[key] != SearchState::kFiledUnderSeveral &&
+                                         filedUnder[key] != node.index())))
+            continue;
+        slots.push_back(slot(a.iriId()));
+        search_.keyedHeads.prefetch(slots.back()); // the lookups below wait for memory together
+    }
+    for (std::int64_t at : slots)
+        for (std::uint32_t i = search_.keyedHeads.find(at); i != IdIndex::kAbsent;
              i = search_.keyedLinks[i].next)
             consider(search_.keyedLinks[i].successor, search_.keyedLinks[i].name);
     subsumers_.forEach(s, considerName); // checked against the cache when decided
