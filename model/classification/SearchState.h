@@ -1,7 +1,7 @@
 #pragma once
 
-// What the taxonomy insertion searches keep over dense node indices, so that a search touches
-// only the nodes it visits: visited marks that are emptied in constant time, the normal forms
+// What the taxonomy insertion searches keep over dense numbers (node indices, class ids), so
+// that a search touches only what it visits: marks emptied in constant time, the normal forms
 // already computed for node names with a small signature of what they hold, and the memo of
 // the descendant rule of one bottom search.
 

@@ -17,7 +17,8 @@
 //   unfoldings read). Such a false answer is not stored, and neither is a false answer of a
 //   test run by a search: wherever a cached false answer decides, an absent one leads to the
 //   same false answer, by the test (on normal forms computed already) or the descendant rule;
-// - each search remembers what it decided by node index, so a neighbour met again is answered
+// - each search remembers what it decided (by node index; the top search by class id, so that
+//   a successor is decided without reading its node), so a neighbour met again is answered
 //   without a cache lookup. Only the cache holds answers older than the search: the top search
 //   takes the true ones from the index by subsumed class and reads the cache itself only for a
 //   class that has a stored false answer.
