@@ -1,7 +1,7 @@
 #pragma once
 
-// What the taxonomy insertion searches keep over dense node indices, so that a search touches
-// only the nodes it visits: visited marks that are emptied in constant time, the normal forms
+// What the taxonomy insertion searches keep over dense numbers (node indices, class ids), so
+// that a search touches only what it visits: marks emptied in constant time, the normal forms
 // already computed for node names with a small signature of what they hold, and the memo of
 // the descendant rule of one bottom search.
 
@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <vector>
 
@@ -19,21 +18,24 @@ namespace dozuv {
 
 class Entry;
 
-/// A set of nodes emptied in constant time (an epoch counter per node).
+/// A set of nodes (or of other dense numbers: class ids) emptied in constant time (an epoch
+/// counter per number).
 class NodeMarks {
 public:
-    /// Empties the set, sized for node indices below `nodeCount`.
-    void clear(std::size_t nodeCount) {
-        if (stamps_.size() < nodeCount) stamps_.resize(nodeCount, 0);
+    /// Empties the set, sized for numbers below `count`.
+    void clear(std::size_t count) {
+        if (stamps_.size() < count) stamps_.resize(count, 0);
         if (++epoch_ == 0) {
             std::fill(stamps_.begin(), stamps_.end(), 0);
             epoch_ = 1;
         }
     }
-    bool contains(const Node& n) const { return stamps_[n.index()] == epoch_; }
+    bool contains(const Node& n) const { return contains(std::size_t{n.index()}); }
+    bool contains(std::size_t i) const { return stamps_[i] == epoch_; }
     /// True when `n` was not in the set yet.
-    bool insert(const Node& n) {
-        std::uint32_t& s = stamps_[n.index()];
+    bool insert(const Node& n) { return insert(std::size_t{n.index()}); }
+    bool insert(std::size_t i) {
+        std::uint32_t& s = stamps_[i];
         if (s == epoch_) return false;
         s = epoch_;
         return true;
@@ -67,18 +69,19 @@ inline std::uint64_t signatureOf(const SemanticDescription& d) {
     return s;
 }
 
-/// The normal form of a node's name, once the knowledge base has computed it.
+/// The normal form of a class that has a node, once the knowledge base has computed it.
+/// Fields ordered to keep the record at 32 bytes: the searches read one per neighbour.
 struct KnownNormalForm {
     const SemanticDescription* description = nullptr; // owned by the class's entry
     std::uint64_t signature = 0;
-    bool isNothing = false;
-    /// An atomic concept of the normal form (the node's own name when it holds it, else the
+    /// The entry of the class, once looked up (absent for a class without one).
+    const Entry* entry = nullptr;
+    /// An atomic concept of the normal form (the class itself when the form holds it, else the
     /// first one): only a description holding it too can be subsumed by this one, unless that
     /// description is Nothing. Absent (0 with `hasKey` false) for a form without atomic concepts.
-    IriId key = 0;
+    std::uint32_t key = 0; // class ids are 32-bit interned indices
     bool hasKey = false;
-    /// The entry of the node's class, once looked up (absent for a class without one).
-    const Entry* entry = nullptr;
+    bool isNothing = false;
     bool entryLooked = false;
 };
 
@@ -107,27 +110,38 @@ private:
     std::vector<Link> links_;
 };
 
-/// Answers of one search by node index, forgotten in constant time when the next one starts.
+/// Answers of one search by node index (or class id), forgotten in constant time when the
+/// next one starts. Each number holds the search's epoch and the answer in one word, so that
+/// a lookup reads one place.
 class NodeAnswers {
 public:
-    /// Forgets every answer; sized for node indices below `nodeCount`.
-    void clear(std::size_t nodeCount) {
-        marks_.clear(nodeCount);
-        if (values_.size() < nodeCount) values_.resize(nodeCount, 0);
+    /// Forgets every answer; sized for numbers below `count`.
+    void clear(std::size_t count) {
+        if (words_.size() < count) words_.resize(count, 0);
+        if (++epoch_ == kEpochs) {
+            std::fill(words_.begin(), words_.end(), 0);
+            epoch_ = 1;
+        }
     }
-    std::optional<bool> find(const Node& n) const {
-        if (!marks_.contains(n)) return std::nullopt;
-        return values_[n.index()] != 0;
+    std::optional<bool> find(const Node& n) const { return find(std::size_t{n.index()}); }
+    std::optional<bool> find(std::size_t i) const {
+        const std::uint32_t w = words_[i];
+        if (w >> 1 != epoch_) return std::nullopt;
+        return (w & 1) != 0;
     }
-    bool remember(const Node& n, bool answer) {
-        marks_.insert(n);
-        values_[n.index()] = answer ? 1 : 0;
+    bool remember(const Node& n, bool answer) { return remember(std::size_t{n.index()}, answer); }
+    bool remember(std::size_t i, bool answer) {
+        words_[i] = epoch_ << 1 | (answer ? 1 : 0);
         return answer;
     }
+    /// Starts loading the answer for `i`, so that lookups of several can wait for memory
+    /// together.
+    void prefetch(std::size_t i) const { __builtin_prefetch(&words_[i]); }
 
 private:
-    NodeMarks marks_;
-    std::vector<std::uint8_t> values_;
+    static constexpr std::uint32_t kEpochs = 1U << 31;
+    std::vector<std::uint32_t> words_;
+    std::uint32_t epoch_ = 0;
 };
 
 /// Working memory of the searches, reused from one search to the next.
@@ -135,11 +149,13 @@ struct SearchState {
     NodeMarks visited;
     NodeMarks candidates;
     NodeMarks walked;
-    // By node index. A deque, so that growing it keeps the answers already handed out valid.
-    std::deque<KnownNormalForm> normalForms;
+    // By class id, for the names of nodes: sized when a search starts (every node's class is
+    // interned by then), so that the records handed out stay put during the search.
+    std::vector<KnownNormalForm> normalForms;
 
-    // Top search: the answers for the class sought (those the cache held at the start and the
-    // search's own), and whether the cache held a false answer for it at the start.
+    // Top search: the answers for the class sought by class id of the other side (those the
+    // cache held at the start and the search's own), and whether the cache held a false answer
+    // for it at the start. By class id, so that a successor is decided from its name alone.
     NodeAnswers topAnswers;
     bool soughtHadFalseAnswers = true;
 
@@ -148,12 +164,19 @@ struct SearchState {
     // atomic concepts) kept apart and filed once their key is known.
     std::vector<std::uint32_t> successorsSeen;
     std::vector<std::vector<Node*>> openSuccessors;
-    IdIndex keyedHeads; // packed (node index, key) -> last link
+    NodeMarks successorsListed; // by class id
+    IdIndex keyedHeads;         // packed (node index, key) -> last link
     struct KeyedLink {
         Node* successor;
+        std::uint32_t name; // the successor's, so that selecting it does not read the node
         std::uint32_t next;
     };
     std::vector<KeyedLink> keyedLinks;
+    // By key: the one node a successor is filed under by that key, or one of these.
+    static constexpr std::uint32_t kFiledNowhere = UINT32_MAX;
+    static constexpr std::uint32_t kFiledUnderSeveral = UINT32_MAX - 1;
+    std::vector<std::uint32_t> keyFiledUnder;
+    std::vector<std::int64_t> keySlots; // scratch: the (node, key) slots one step looks up
 
     // Bottom search: the answers decided for the class sought, by the node on the subsumed side.
     NodeAnswers bottomAnswers;

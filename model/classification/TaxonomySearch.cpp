@@ -17,7 +17,8 @@
 //   unfoldings read). Such a false answer is not stored, and neither is a false answer of a
 //   test run by a search: wherever a cached false answer decides, an absent one leads to the
 //   same false answer, by the test (on normal forms computed already) or the descendant rule;
-// - each search remembers what it decided by node index, so a neighbour met again is answered
+// - each search remembers what it decided (by node index; the top search by class id, so that
+//   a successor is decided without reading its node), so a neighbour met again is answered
 //   without a cache lookup. Only the cache holds answers older than the search: the top search
 //   takes the true ones from the index by subsumed class and reads the cache itself only for a
 //   class that has a stored false answer.
@@ -178,15 +179,24 @@ private:
     std::vector<Frame> stack_;
 };
 
+// Sizes the table of normal forms for every class interned so far, which includes the class of
+// every node; done when a search starts, so that no record moves while the search holds it.
+void sizeNormalForms(SearchState& state) {
+    const std::size_t classes = OWLIRI::internedCount();
+    if (state.normalForms.size() < classes) state.normalForms.resize(classes);
+}
+
 } // namespace
 
-const KnownNormalForm* KBWrapper::knownNormalForm(const Node& node) {
-    std::deque<KnownNormalForm>& forms = search_.normalForms;
-    if (forms.size() <= node.index()) forms.resize(taxonomy_.nodeCount());
-    KnownNormalForm& known = forms[node.index()];
+const KnownNormalForm* KBWrapper::knownNormalForm(IriId nodeName) {
+    std::vector<KnownNormalForm>& forms = search_.normalForms;
+    const auto at = static_cast<std::size_t>(nodeName);
+    // Not known: the test computes the form itself (every node's class is in the table).
+    if (at >= forms.size()) return nullptr;
+    KnownNormalForm& known = forms[at];
     if (known.description != nullptr) return &known;
     if (!known.entryLooked) {
-        known.entry = entry(node.name());
+        known.entry = entry(nodeName);
         known.entryLooked = true;
     }
     const Entry* e = known.entry;
@@ -195,56 +205,60 @@ const KnownNormalForm* KBWrapper::knownNormalForm(const Node& node) {
     known.signature = signatureOf(*known.description);
     known.isNothing = known.description->isNothing();
     const std::vector<AtomicConcept>& atomics = known.description->atomicConcepts;
-    if (holdsId(atomics, node.name())) {
-        known.key = node.name();
+    if (holdsId(atomics, nodeName)) {
+        known.key = static_cast<std::uint32_t>(nodeName);
         known.hasKey = true;
     } else if (!atomics.empty()) {
         auto specific = std::find_if(atomics.begin(), atomics.end(),
                                      [](const AtomicConcept& a) { return a.iriId() != thing; });
-        known.key = specific != atomics.end() ? specific->iriId() : atomics.front().iriId();
+        known.key = static_cast<std::uint32_t>(specific != atomics.end() ? specific->iriId()
+                                                                         : atomics.front().iriId());
         known.hasKey = true;
     }
     return &known;
 }
 
-bool KBWrapper::provablyNotSubsumed(const Node& subsumed, const Node& subsumer) {
+bool KBWrapper::provablyNotSubsumed(IriId subsumed, IriId subsumer) {
     const KnownNormalForm* a = knownNormalForm(subsumed);
     if (a == nullptr || a->isNothing) return false;
     const KnownNormalForm* b = knownNormalForm(subsumer);
     return b != nullptr && ruledOut(*a, *b);
 }
 
-bool KBWrapper::runSubsumptionTest(const Node& subsumed, const Node& subsumer) {
-    // The normal forms in the order the test by names computes them, from the node-indexed
-    // table when known.
+bool KBWrapper::runSearchTest(IriId subsumed, IriId subsumer) {
+    // The normal forms in the order the test by names computes them, from the table when known.
     const KnownNormalForm* a = knownNormalForm(subsumed);
     std::shared_ptr<const SemanticDescription> computedA;
-    if (a == nullptr) computedA = normalizedDescription(subsumed.name());
+    if (a == nullptr) computedA = normalizedDescription(subsumed);
     const KnownNormalForm* b = knownNormalForm(subsumer);
     std::shared_ptr<const SemanticDescription> computedB;
-    if (b == nullptr) computedB = normalizedDescription(subsumer.name());
+    if (b == nullptr) computedB = normalizedDescription(subsumer);
     ++statistics_.subsumptionTests;
     const SemanticDescription& da = a != nullptr ? *a->description : *computedA;
     const SemanticDescription& db = b != nullptr ? *b->description : *computedB;
     bool answer = da.isSubsumedBy(db);
-    if (answer) storeSearchAnswer(subsumed.name(), subsumer.name());
+    if (answer) storeSearchAnswer(subsumed, subsumer);
     return answer;
 }
 
-bool KBWrapper::isSubsumedInTopSearch(const Node& subsumed, const Node& subsumer) {
+// Decided from the name of the subsuming node alone: the top search meets many more nodes than
+// it enters, and reading each node would cost a memory miss.
+bool KBWrapper::isSubsumedInTopSearch(const Node& subsumed, IriId subsumer) {
     NodeAnswers& answers = search_.topAnswers;
-    if (std::optional<bool> known = answers.find(subsumer)) {
+    const auto at = static_cast<std::size_t>(subsumer);
+    if (std::optional<bool> known = answers.find(at)) {
         ++statistics_.cacheHits;
         return *known;
     }
+    const IriId s = subsumed.name();
     if (search_.soughtHadFalseAnswers) {
-        if (std::optional<bool> known = cachedSubsumption({subsumed.name(), subsumer.name()})) {
+        if (std::optional<bool> known = cachedSubsumption({s, subsumer})) {
             ++statistics_.cacheHits;
-            return answers.remember(subsumer, *known);
+            return answers.remember(at, *known);
         }
     }
-    if (provablyNotSubsumed(subsumed, subsumer)) return answers.remember(subsumer, false);
-    return answers.remember(subsumer, runSubsumptionTest(subsumed, subsumer));
+    if (provablyNotSubsumed(s, subsumer)) return answers.remember(at, false);
+    return answers.remember(at, runSearchTest(s, subsumer));
 }
 
 std::vector<Node*> KBWrapper::topSearch(Node& searchNode, Node& startNode,
@@ -252,14 +266,15 @@ std::vector<Node*> KBWrapper::topSearch(Node& searchNode, Node& startNode,
     // Every answer for the class that the cache holds is either older than the search or the
     // search's own. The older true ones are known from the index of true answers; the cache
     // itself is read only when it held some false answer for the class at the start.
+    sizeNormalForms(search_);
     NodeAnswers& answers = search_.topAnswers;
-    answers.clear(taxonomy_.nodeCount());
+    answers.clear(search_.normalForms.size());
     const IriId s = searchNode.name();
     search_.soughtHadFalseAnswers = mayHaveFalseAnswersFor(s);
+    // Answers are looked up by node name; one for a class without a node of its own name is
+    // never looked up.
     subsumers_.forEach(s, [&](IriId x) {
-        Node* n = taxonomy_.node(x);
-        if (n != nullptr && n->name() == x && cachedSubsumption({s, x}) == true)
-            answers.remember(*n, true);
+        if (cachedSubsumption({s, x}) == true) answers.remember(static_cast<std::size_t>(x), true);
     });
     return depthFirstSearch(startNode, alreadyVisited,
                             [&](Node& node) { return positiveSuccessors(searchNode, node); });
@@ -270,9 +285,8 @@ std::vector<Node*> KBWrapper::positiveSuccessors(Node& searchNode, Node& node) {
     std::vector<Node*> positives;
     if (!node.successors()) return positives;
     const Node::NodeSet& successors = *node.successors();
-    auto positive = [&](Node& x) {
-        return x.name() == s || x.name() == thing || s == nothing ||
-               isSubsumedInTopSearch(searchNode, x);
+    auto positive = [&](IriId x) {
+        return x == s || x == thing || s == nothing || isSubsumedInTopSearch(searchNode, x);
     };
     // A node with many successors (the upper levels of a large hierarchy) is not scanned. A
     // successor X whose normal form is known can subsume the class only when the class's normal
@@ -282,18 +296,27 @@ std::vector<Node*> KBWrapper::positiveSuccessors(Node& searchNode, Node& node) {
     // While the class's normal form is not computed yet (the first test computes it), the
     // successors are scanned in order; the rest are then selected by key.
     const bool wide = successors.size() > Node::kLoggedFrom && s != nothing;
-    const KnownNormalForm* sought = wide ? knownNormalForm(searchNode) : nullptr;
+    const KnownNormalForm* sought = wide ? knownNormalForm(s) : nullptr;
     std::uint32_t fromRank = 0;
     if (sought == nullptr || sought->isNothing) {
+        if (!wide) {
+            // Each decision reads an answer and a normal form by class id: start loading those
+            // of all the successors at once rather than waiting for each in turn.
+            const std::vector<KnownNormalForm>& forms = search_.normalForms;
+            successors.forEach([&](IriId id, Node*) {
+                const auto at = static_cast<std::size_t>(id);
+                search_.topAnswers.prefetch(at);
+                if (at < forms.size()) __builtin_prefetch(&forms[at]);
+            });
+        }
         bool scanned = true;
         std::uint64_t testsSeen = statistics_.subsumptionTests;
         successors.forEach([&](IriId id, Node* x) {
             if (!scanned) return;
-            if (id == s || id == thing || s == nothing || isSubsumedInTopSearch(searchNode, *x))
-                positives.push_back(x);
+            if (positive(id)) positives.push_back(x);
             if (!wide || statistics_.subsumptionTests == testsSeen) return;
             testsSeen = statistics_.subsumptionTests;
-            sought = knownNormalForm(searchNode);
+            sought = knownNormalForm(s);
             if (sought == nullptr || sought->isNothing) return;
             scanned = false;
             fromRank = successors.rank(id) + 1;
@@ -305,16 +328,27 @@ std::vector<Node*> KBWrapper::positiveSuccessors(Node& searchNode, Node& node) {
         search_.successorsSeen.resize(nodeCount, 0);
         search_.openSuccessors.resize(nodeCount);
     }
+    std::vector<std::uint32_t>& filedUnder = search_.keyFiledUnder;
+    if (filedUnder.size() < search_.normalForms.size())
+        filedUnder.resize(search_.normalForms.size(), SearchState::kFiledNowhere);
     auto slot = [&](IriId key) {
         return static_cast<std::int64_t>((static_cast<std::uint64_t>(node.index()) << 32) ^
                                          static_cast<std::uint64_t>(key));
     };
     // Files `x` under its key; false when its key is not known yet.
     auto file = [&](Node& x) {
-        const KnownNormalForm* form = knownNormalForm(x);
+        const KnownNormalForm* form = knownNormalForm(x.name());
         if (form == nullptr || form->isNothing || !form->hasKey) return false;
         const std::int64_t at = slot(form->key);
-        search_.keyedLinks.push_back(SearchState::KeyedLink{&x, search_.keyedHeads.find(at)});
+        if (form->key >= filedUnder.size())
+            filedUnder.resize(std::size_t{form->key} + 1, SearchState::kFiledNowhere);
+        std::uint32_t& under = filedUnder[form->key];
+        if (under == SearchState::kFiledNowhere)
+            under = node.index();
+        else if (under != node.index())
+            under = SearchState::kFiledUnderSeveral;
+        search_.keyedLinks.push_back(SearchState::KeyedLink{
+            &x, static_cast<std::uint32_t>(x.name()), search_.keyedHeads.find(at)});
         search_.keyedHeads.assign(at, static_cast<std::uint32_t>(search_.keyedLinks.size() - 1));
         return true;
     };
@@ -323,22 +357,42 @@ std::vector<Node*> KBWrapper::positiveSuccessors(Node& searchNode, Node& node) {
     for (std::uint32_t& i = search_.successorsSeen[node.index()]; i < added.size(); ++i)
         if (!file(*added[i])) open.push_back(added[i]);
 
-    NodeMarks& listed = search_.candidates;
-    listed.clear(nodeCount);
-    std::vector<Node*> candidates;
-    auto consider = [&](Node* x) {
-        Node* const* current = successors.find(x->name());
-        if (current != nullptr && *current == x && successors.rank(x->name()) >= fromRank &&
-            listed.insert(*x))
-            candidates.push_back(x);
+    // Candidates by class id with their place among the successors, so that neither selecting
+    // nor ordering them reads the nodes.
+    NodeMarks& listed = search_.successorsListed;
+    listed.clear(search_.normalForms.size());
+    struct Candidate {
+        std::uint32_t rank;
+        IriId name;
+        Node* node;
+    };
+    std::vector<Candidate> candidates;
+    auto consider = [&](Node* x, IriId name) {
+        const std::uint32_t rank = successors.rank(name);
+        if (rank == IdIndex::kAbsent || rank < fromRank) return;
+        if (*successors.find(name) == x && listed.insert(static_cast<std::size_t>(name)))
+            candidates.push_back(Candidate{rank, name, x});
     };
     auto considerName = [&](IriId name) {
-        if (Node* const* x = successors.find(name)) consider(*x);
+        if (Node* const* x = successors.find(name)) consider(*x, name);
     };
-    for (const AtomicConcept& a : sought->description->atomicConcepts)
-        for (std::uint32_t i = search_.keyedHeads.find(slot(a.iriId())); i != IdIndex::kAbsent;
+    // The concepts of the class that may have successors filed under them here: most are filed
+    // under no node or under another one only, which a flat array tells without a lookup.
+    std::vector<std::int64_t>& slots = search_.keySlots;
+    slots.clear();
+    for (const AtomicConcept& a : sought->description->atomicConcepts) {
+        const auto key = static_cast<std::size_t>(a.iriId());
+        if (key < filedUnder.size() && (filedUnder[key] == SearchState::kFiledNowhere ||
+                                        (filedUnder[key] != SearchState::kFiledUnderSeveral &&
+                                         filedUnder[key] != node.index())))
+            continue;
+        slots.push_back(slot(a.iriId()));
+        search_.keyedHeads.prefetch(slots.back()); // the lookups below wait for memory together
+    }
+    for (std::int64_t at : slots)
+        for (std::uint32_t i = search_.keyedHeads.find(at); i != IdIndex::kAbsent;
              i = search_.keyedLinks[i].next)
-            consider(search_.keyedLinks[i].successor);
+            consider(search_.keyedLinks[i].successor, search_.keyedLinks[i].name);
     subsumers_.forEach(s, considerName); // checked against the cache when decided
     considerName(s);
     considerName(thing);
@@ -348,19 +402,19 @@ std::vector<Node*> KBWrapper::positiveSuccessors(Node& searchNode, Node& node) {
         if (current == nullptr || *current != x) continue; // no longer a successor
         if (file(*x)) {
             // Filed now; a candidate when filed under a concept of the class.
-            if (holdsId(sought->description->atomicConcepts, knownNormalForm(*x)->key)) consider(x);
+            if (holdsId(sought->description->atomicConcepts, knownNormalForm(x->name())->key))
+                consider(x, x->name());
             continue;
         }
         open[kept++] = x;
-        consider(x);
+        consider(x, x->name());
     }
     open.resize(kept);
 
-    std::sort(candidates.begin(), candidates.end(), [&](Node* a, Node* b) {
-        return successors.rank(a->name()) < successors.rank(b->name());
-    });
-    for (Node* x : candidates)
-        if (positive(*x)) positives.push_back(x);
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.rank < b.rank; });
+    for (const Candidate& c : candidates)
+        if (positive(c.name)) positives.push_back(c.node);
     return positives;
 }
 
@@ -368,6 +422,7 @@ std::vector<Node*> KBWrapper::bottomSearch(Node& searchNode, Node& startNode,
                                            NodeMarks& alreadyVisited,
                                            const std::vector<Node*>& predecessors) {
     const IriId s = searchNode.name();
+    sizeNormalForms(search_);
     DescendantRule below(search_, predecessors, taxonomy_.nodeCount());
     auto byShortcut = [&](const Node& y) {
         return s == y.name() || s == thing || y.name() == nothing;
@@ -384,9 +439,9 @@ std::vector<Node*> KBWrapper::bottomSearch(Node& searchNode, Node& startNode,
             ++statistics_.cacheHits;
             return answers.remember(y, *known);
         }
-        if (provablyNotSubsumed(y, searchNode)) return answers.remember(y, false);
+        if (provablyNotSubsumed(y.name(), s)) return answers.remember(y, false);
         if (!below.belowAll(y)) return answers.remember(y, false);
-        return answers.remember(y, runSubsumptionTest(y, searchNode));
+        return answers.remember(y, runSearchTest(y.name(), s));
     };
     return depthFirstSearch(startNode, alreadyVisited, [&](Node& node) {
         std::vector<Node*> positives;
@@ -483,8 +538,8 @@ KBWrapper::positiveLeaves(Node& searchNode, const std::vector<Node*>& predecesso
             ++statistics_.cacheHits;
             positive = true;
         } else {
-            if (sought == nullptr) sought = knownNormalForm(searchNode);
-            const KnownNormalForm* leaf = sought != nullptr ? knownNormalForm(*y) : nullptr;
+            if (sought == nullptr) sought = knownNormalForm(s);
+            const KnownNormalForm* leaf = sought != nullptr ? knownNormalForm(y->name()) : nullptr;
             if (leaf != nullptr && !leaf->isNothing && ruledOut(*leaf, *sought))
                 positive = false; // cached answers for it, if any, are false
             else

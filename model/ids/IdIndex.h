@@ -21,6 +21,12 @@ public:
         }
     }
 
+    /// Starts loading the slot where a lookup of `id` begins, so that lookups of several ids
+    /// can wait for memory together.
+    void prefetch(std::int64_t id) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[home(id)]);
+    }
+
     /// Stores `position` under `id`, replacing an earlier position.
     void assign(std::int64_t id, std::uint32_t position) {
         if ((size_ + 1) * 4 > slots_.size() * 3) rehash(slots_.empty() ? 16 : slots_.size() * 2);

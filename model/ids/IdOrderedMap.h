@@ -57,11 +57,11 @@ public:
     /// Calls `f(id, value)` for each entry in insertion order.
     template <class F> void forEach(F&& f) const {
         for (std::size_t i = 0; i < entries_.size(); ++i)
-            if (!erased_[i]) f(entries_[i].first, entries_[i].second);
+            if (!erasedAt(i)) f(entries_[i].first, entries_[i].second);
     }
     template <class F> void forEach(F&& f) {
         for (std::size_t i = 0; i < entries_.size(); ++i)
-            if (!erased_[i]) f(entries_[i].first, entries_[i].second);
+            if (!erasedAt(i)) f(entries_[i].first, entries_[i].second);
     }
     /// The keys, in insertion order.
     std::vector<Id> keys() const {
@@ -87,11 +87,13 @@ private:
     static constexpr std::size_t kLinearLimit = 8;
 
     bool indexed() const { return entries_.size() > kLinearLimit; }
+    // The marks are read only when some entry is erased: one memory miss less per walk.
+    bool erasedAt(std::size_t i) const { return live_ != entries_.size() && erased_[i]; }
 
     std::uint32_t position(Id id) const {
         if (indexed()) return index_.find(id);
         for (std::size_t i = 0; i < entries_.size(); ++i)
-            if (!erased_[i] && entries_[i].first == id) return static_cast<std::uint32_t>(i);
+            if (entries_[i].first == id && !erasedAt(i)) return static_cast<std::uint32_t>(i);
         return IdIndex::kAbsent;
     }
 

@@ -138,15 +138,15 @@ private:
     // Classification.
     bool isSubsumedCached(IriId subsumed, IriId subsumer);
     bool runSubsumptionTest(IriId subsumed, IriId subsumer);
-    bool runSubsumptionTest(const Node& subsumed, const Node& subsumer);
+    bool runSearchTest(IriId subsumed, IriId subsumer);
     /// Whether the cache may hold a false answer with `subsumed` on the subsumed side.
     bool mayHaveFalseAnswersFor(IriId subsumed) const {
         auto i = static_cast<std::size_t>(subsumed);
         return i >= answeredFalseAsSubsumed_.size() || answeredFalseAsSubsumed_[i];
     }
-    bool isSubsumedInTopSearch(const Node& subsumed, const Node& subsumer);
-    const KnownNormalForm* knownNormalForm(const Node& node);
-    bool provablyNotSubsumed(const Node& subsumed, const Node& subsumer);
+    bool isSubsumedInTopSearch(const Node& subsumed, IriId subsumer);
+    const KnownNormalForm* knownNormalForm(IriId nodeName);
+    bool provablyNotSubsumed(IriId subsumed, IriId subsumer);
     std::vector<Node*> topSearch(Node& searchNode, Node& startNode, NodeMarks& alreadyVisited);
     std::vector<Node*> bottomSearch(Node& searchNode, Node& startNode, NodeMarks& alreadyVisited,
                                     const std::vector<Node*>& predecessors);
