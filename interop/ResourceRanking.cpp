@@ -49,6 +49,9 @@ RankingIndex::RankingIndex(const DozuvIdavovid& reasoner) {
     };
     constexpr std::size_t kRecent = 1 << 12;
     std::vector<Recent> recent(kRecent);
+    // Room for a description per resource: reserving touches no memory, while growing by
+    // copying wrote a million distinct descriptions' numbers several times over.
+    descriptions_.reserve(items.size());
     for (std::size_t i = 0; i < resources_.size(); ++i) {
         if (i + kAhead < resources_.size()) prefetchObject(resources_[i + kAhead]->get());
         const SemanticDescription* d = (*resources_[i])->sharedDescription().get();
@@ -60,15 +63,18 @@ RankingIndex::RankingIndex(const DozuvIdavovid& reasoner) {
         }
         descriptionOf_.push_back(slot.number);
     }
+    if (descriptions_.size() < descriptions_.capacity() / 2) descriptions_.shrink_to_fit();
 }
 
 namespace {
 
-/// What orders a resource for a request, before its IRI.
-struct Score {
-    bool compatible = false;
-    double contraction = 0.0; ///< 0 for compatible resources
-    double abduction = 0.0;
+/// What orders the resources of each description for a request, before their IRIs, held
+/// column by column: the contraction penalties are only needed when incompatible resources
+/// are ranked, and a column never asked for is never allocated.
+struct Scores {
+    std::vector<char> compatible;
+    std::vector<double> contraction; ///< empty, or 0 for compatible descriptions
+    std::vector<double> abduction;
 };
 
 /// How often the progress line hears of the work.
@@ -89,58 +95,80 @@ std::vector<RankedResource> rankResources(DozuvIdavovid& reasoner, const Ranking
     // worked on once, in order of first use, which is the order in which the resources met
     // them one by one. A compatible one gets its abduction penalty right away, while its
     // memory is at hand: it ranks by that penalty however many resources are asked for.
-    std::vector<Score> scores(index.descriptionCount());
-    for (std::uint32_t d = 0; d < scores.size(); ++d) {
-        if (d + 2 * kAhead < scores.size()) prefetchObject(&index.description(d + 2 * kAhead));
-        if (d + kAhead < scores.size()) prefetchLists(index.description(d + kAhead));
+    const std::size_t descriptionCount = index.descriptionCount();
+    Scores scores;
+    scores.compatible.resize(descriptionCount);
+    scores.abduction.resize(descriptionCount);
+    for (std::uint32_t d = 0; d < descriptionCount; ++d) {
+        if (d + 2 * kAhead < descriptionCount) prefetchObject(&index.description(d + 2 * kAhead));
+        if (d + kAhead < descriptionCount) prefetchLists(index.description(d + kAhead));
         const SemanticDescription& offered = index.description(d);
-        Score& s = scores[d];
-        s.compatible = offered.isCompatible(wanted);
-        if (s.compatible) s.abduction = abductionPenalty(offered, wanted);
+        const bool compatible = offered.isCompatible(wanted);
+        scores.compatible[d] = compatible ? 1 : 0;
+        scores.abduction[d] = compatible ? abductionPenalty(offered, wanted) : 0.0;
     }
     std::size_t compatibleCount = 0;
     for (std::size_t i = 0; i < n; ++i)
-        compatibleCount += scores[index.descriptionOf(i)].compatible ? 1 : 0;
+        compatibleCount += scores.compatible[index.descriptionOf(i)] != 0 ? 1 : 0;
     // Compatible resources rank before every incompatible one, so when there are enough of
     // them for the ranking asked for, no contraction is needed.
     const bool withIncompatible = top == 0 || compatibleCount < top;
     if (withIncompatible) {
-        for (std::uint32_t d = 0; d < scores.size(); ++d) {
-            Score& s = scores[d];
-            if (s.compatible) continue;
+        scores.contraction.assign(descriptionCount, 0.0);
+        for (std::uint32_t d = 0; d < descriptionCount; ++d) {
+            if (scores.compatible[d] != 0) continue;
             const SemanticDescription& offered = index.description(d);
             const Contraction contraction = offered.contract(wanted, reasoner.kb());
-            s.contraction = contraction.penalty;
-            s.abduction = abductionPenalty(offered, contraction.keep);
+            scores.contraction[d] = contraction.penalty;
+            scores.abduction[d] = abductionPenalty(offered, contraction.keep);
         }
     }
 
-    std::vector<std::uint32_t> order;
-    order.reserve(withIncompatible ? n : compatibleCount);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (withIncompatible || scores[index.descriptionOf(i)].compatible)
-            order.push_back(static_cast<std::uint32_t>(i));
-        if ((i + 1) % kProgressStep == 0) report(i + 1);
-    }
     auto before = [&](std::uint32_t a, std::uint32_t b) {
-        const Score& sa = scores[index.descriptionOf(a)];
-        const Score& sb = scores[index.descriptionOf(b)];
-        if (sa.compatible != sb.compatible) return sa.compatible;
-        if (sa.contraction != sb.contraction) return sa.contraction < sb.contraction;
-        if (sa.abduction != sb.abduction) return sa.abduction < sb.abduction;
+        const std::uint32_t da = index.descriptionOf(a);
+        const std::uint32_t db = index.descriptionOf(b);
+        if (scores.compatible[da] != scores.compatible[db]) return scores.compatible[da] != 0;
+        if (withIncompatible && scores.contraction[da] != scores.contraction[db])
+            return scores.contraction[da] < scores.contraction[db];
+        if (scores.abduction[da] != scores.abduction[db])
+            return scores.abduction[da] < scores.abduction[db];
         const int byIri =
             compareText(index.resource(a)->iri().string(), index.resource(b)->iri().string());
         // IRIs that differ only in how their characters are composed are equal in text order;
         // load order settles them, so that the ranking never depends on the sort.
         return byIri != 0 ? byIri < 0 : a < b;
     };
-    // The order is total, so selecting the first `top` gives what sorting everything would.
-    if (top == 0 || top >= order.size()) {
-        std::sort(order.begin(), order.end(), before);
+    auto ranked = [&](std::size_t i) {
+        return withIncompatible || scores.compatible[index.descriptionOf(i)] != 0;
+    };
+    const std::size_t candidates = withIncompatible ? n : compatibleCount;
+    // The order is total, so the first `top` are the same however they are selected: a few
+    // asked for of many are kept in a heap while the resources stream past, with no list of
+    // every candidate; otherwise every candidate is sorted.
+    std::vector<std::uint32_t> order;
+    if (top != 0 && top < candidates) {
+        order.reserve(top);
+        for (std::size_t i = 0; i < n; ++i) {
+            if ((i + 1) % kProgressStep == 0) report(i + 1);
+            if (!ranked(i)) continue;
+            const auto r = static_cast<std::uint32_t>(i);
+            if (order.size() < top) {
+                order.push_back(r);
+                std::push_heap(order.begin(), order.end(), before);
+            } else if (before(r, order.front())) {
+                std::pop_heap(order.begin(), order.end(), before);
+                order.back() = r;
+                std::push_heap(order.begin(), order.end(), before);
+            }
+        }
+        std::sort_heap(order.begin(), order.end(), before);
     } else {
-        std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(top),
-                          order.end(), before);
-        order.resize(top);
+        order.reserve(candidates);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (ranked(i)) order.push_back(static_cast<std::uint32_t>(i));
+            if ((i + 1) % kProgressStep == 0) report(i + 1);
+        }
+        std::sort(order.begin(), order.end(), before);
     }
 
     std::vector<RankedResource> ranking;
@@ -149,7 +177,7 @@ std::vector<RankedResource> rankResources(DozuvIdavovid& reasoner, const Ranking
         const SemanticDescription& offered = index.description(index.descriptionOf(i));
         RankedResource entry;
         entry.resource = index.resource(i);
-        entry.compatible = scores[index.descriptionOf(i)].compatible;
+        entry.compatible = scores.compatible[index.descriptionOf(i)] != 0;
         if (entry.compatible) {
             entry.abduction = offered.abduce(wanted);
         } else {

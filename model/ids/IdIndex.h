@@ -44,6 +44,21 @@ public:
         }
     }
 
+    /// The position of `id` when present; otherwise stores `position` under it and returns
+    /// kAbsent. One probe, where `find` and then `assign` would take two.
+    std::uint32_t findOrAssign(std::int64_t id, std::uint32_t position) {
+        if ((size_ + 1) * 4 > slots_.size() * 3) rehash(slots_.empty() ? 16 : slots_.size() * 2);
+        for (std::size_t i = home(id);; i = next(i)) {
+            Slot& s = slots_[i];
+            if (s.position == kAbsent) {
+                s = Slot{id, position};
+                ++size_;
+                return kAbsent;
+            }
+            if (s.id == id) return s.position;
+        }
+    }
+
     void erase(std::int64_t id) {
         if (slots_.empty()) return;
         std::size_t i = home(id);

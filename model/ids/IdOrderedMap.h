@@ -31,12 +31,29 @@ public:
 
     /// Inserts `value` under `id` unless `id` is present; true when inserted.
     bool insert(Id id, V value) {
+        if (indexed()) {
+            // One probe of the index for both the test and the insertion: in a large map each
+            // probe is a cache miss.
+            const auto end = static_cast<std::uint32_t>(entries_.size());
+            if (index_.findOrAssign(id, end) != IdIndex::kAbsent) return false;
+            push(id, std::move(value));
+            return true;
+        }
         if (contains(id)) return false;
         append(id, std::move(value));
         return true;
     }
     /// Stores `value` under `id`, replacing the value of an existing entry in place.
     void assign(Id id, V value) {
+        if (indexed()) {
+            const auto end = static_cast<std::uint32_t>(entries_.size());
+            const std::uint32_t p = index_.findOrAssign(id, end);
+            if (p != IdIndex::kAbsent)
+                entries_[p].second = std::move(value);
+            else
+                push(id, std::move(value));
+            return;
+        }
         if (V* existing = find(id)) {
             *existing = std::move(value);
             return;
@@ -97,10 +114,15 @@ private:
         return IdIndex::kAbsent;
     }
 
-    void append(Id id, V value) {
+    /// Adds an entry whose place the index already holds.
+    void push(Id id, V value) {
         entries_.emplace_back(id, std::move(value));
         erased_.push_back(false);
         ++live_;
+    }
+
+    void append(Id id, V value) {
+        push(id, std::move(value));
         if (entries_.size() == kLinearLimit + 1) {
             for (std::size_t i = 0; i < entries_.size(); ++i)
                 if (!erased_[i]) index_.assign(entries_[i].first, static_cast<std::uint32_t>(i));

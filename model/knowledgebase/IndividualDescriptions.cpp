@@ -10,13 +10,14 @@ IndividualDescriptions::describe(const std::vector<OWLClassExpression>& types) {
     // are the same terms.
     std::uint32_t slot = IdIndex::kAbsent;
     if (types.size() == 1) {
-        slot = byType_.find(types.front().termId());
-        if (slot == IdIndex::kAbsent && remembering_) {
-            slot = static_cast<std::uint32_t>(known_.size());
-            byType_.assign(types.front().termId(), slot);
-            known_.emplace_back();
-        } else if (slot != IdIndex::kAbsent) {
+        const auto next = static_cast<std::uint32_t>(known_.size());
+        slot = remembering_ ? byType_.findOrAssign(types.front().termId(), next)
+                            : byType_.find(types.front().termId());
+        if (slot != IdIndex::kAbsent) {
             ++typesMetAgain_;
+        } else if (remembering_) {
+            slot = next;
+            known_.emplace_back();
         }
     } else {
         std::string key;

@@ -83,7 +83,23 @@ public:
     /// `fillers`, when given, holds the shared fillers whose unfoldings may be reused.
     explicit Unfolder(KBWrapper& kb, SharedFillers* fillers = nullptr)
         : kb_(kb), fillers_(fillers) {
-        frames_.reserve(8);
+        if (!spareStacks_.empty()) {
+            frames_.swap(spareStacks_.back());
+            spareStacks_.pop_back();
+        } else {
+            frames_.reserve(8);
+        }
+    }
+    Unfolder(const Unfolder&) = delete;
+    Unfolder& operator=(const Unfolder&) = delete;
+    ~Unfolder() {
+        // Unfolding runs once per individual, and a stack of frames is too large for the
+        // allocator's small-block caches: allocating one for every run was a fair share of
+        // building a large knowledge base. The stack goes back, empty, for the next run.
+        // A stack grown by an unusually long chain of definitions is not kept.
+        if (frames_.capacity() > kKeptStackCapacity) return;
+        frames_.clear();
+        spareStacks_.push_back(std::move(frames_));
     }
 
     SemanticDescription run(const SemanticDescription& description) {
@@ -223,7 +239,13 @@ private:
     SharedFillers* fillers_;
     IdOrderedSet iriStack_;
     std::vector<Frame> frames_;
+    // Emptied stacks of finished runs. Runs nest (unfolding a class may normalise another), so
+    // each run takes a stack of its own; per thread, as knowledge bases may live on several.
+    static thread_local std::vector<std::vector<Frame>> spareStacks_;
+    static constexpr std::size_t kKeptStackCapacity = 64;
 };
+
+thread_local std::vector<std::vector<Unfolder::Frame>> Unfolder::spareStacks_;
 
 SemanticDescription KBWrapper::unfolded(const SemanticDescription& description) {
     if (features_.contains(KBFeatures::hasThingDefinition) &&
