@@ -29,34 +29,16 @@ public:
 
     /// Stores `position` under `id`, replacing an earlier position.
     void assign(std::int64_t id, std::uint32_t position) {
-        if ((size_ + 1) * 4 > slots_.size() * 3) rehash(slots_.empty() ? 16 : slots_.size() * 2);
-        for (std::size_t i = home(id);; i = next(i)) {
-            Slot& s = slots_[i];
-            if (s.position == kAbsent) {
-                s = Slot{id, position};
-                ++size_;
-                return;
-            }
-            if (s.id == id) {
-                s.position = position;
-                return;
-            }
-        }
+        bool added = false;
+        slotOf(id, position, added).position = position;
     }
 
     /// The position of `id` when present; otherwise stores `position` under it and returns
     /// kAbsent. One probe, where `find` and then `assign` would take two.
     std::uint32_t findOrAssign(std::int64_t id, std::uint32_t position) {
-        if ((size_ + 1) * 4 > slots_.size() * 3) rehash(slots_.empty() ? 16 : slots_.size() * 2);
-        for (std::size_t i = home(id);; i = next(i)) {
-            Slot& s = slots_[i];
-            if (s.position == kAbsent) {
-                s = Slot{id, position};
-                ++size_;
-                return kAbsent;
-            }
-            if (s.id == id) return s.position;
-        }
+        bool added = false;
+        const Slot& s = slotOf(id, position, added);
+        return added ? kAbsent : s.position;
     }
 
     void erase(std::int64_t id) {
@@ -107,6 +89,22 @@ private:
         return static_cast<std::size_t>(x >> 32) & (slots_.size() - 1);
     }
     std::size_t next(std::size_t i) const { return (i + 1) & (slots_.size() - 1); }
+
+    // The slot of `id`; when there is none, a free slot made `id`'s with `position`, and
+    // `added` set.
+    Slot& slotOf(std::int64_t id, std::uint32_t position, bool& added) {
+        if ((size_ + 1) * 4 > slots_.size() * 3) rehash(slots_.empty() ? 16 : slots_.size() * 2);
+        for (std::size_t i = home(id);; i = next(i)) {
+            Slot& s = slots_[i];
+            if (s.position == kAbsent) {
+                s = Slot{id, position};
+                ++size_;
+                added = true;
+                return s;
+            }
+            if (s.id == id) return s;
+        }
+    }
 
     void rehash(std::size_t capacity) {
         std::vector<Slot> old;
