@@ -425,8 +425,8 @@ private:
 
     void deliver(TermId term, Category category) {
         if (category == Category::Axiom) {
-            queued_.push_back(term);
-            if (store_.pendingCount() >= kPendingBatch) addQueued();
+            ontology_.queueAxiom(term);
+            if (store_.pendingCount() >= TermStore::kPendingBatch) addQueued();
             return;
         }
         if (frames_.empty()) {
@@ -450,10 +450,7 @@ private:
     /// Builds the pending structures and adds the queued axioms to the ontology, in the
     /// order read.
     void addQueued() {
-        store_.resolvePending(queued_);
-        for (TermId axiom : queued_)
-            ontology_.addAxiom(axiom);
-        queued_.clear();
+        ontology_.addQueuedAxioms();
         for (IriCache::EntryId entry : pendingEntries_)
             iris_.replaceTerms(entry, [&](TermId term) { return store_.resolution(term); });
         pendingEntries_.clear();
@@ -605,10 +602,6 @@ private:
     std::vector<Frame> frames_;
     std::vector<TermId> operands_;
     std::vector<std::uint64_t> cardinalities_; ///< of the open cardinality restrictions
-    // Structures are built in batches of about this many (see TermStore::makePending): enough
-    // lookups to keep the memory busy, few enough that their slots stay in the cache.
-    static constexpr std::size_t kPendingBatch = 128;
-    std::vector<TermId> queued_; ///< axioms read, pending or built, not yet in the ontology
     std::vector<IriCache::EntryId> pendingEntries_; ///< cache entries holding pending terms
     std::string expanded_;                     ///< an abbreviated IRI, expanded
     std::string lexicalForm_;                  ///< a lexical form, unescaped

@@ -35,6 +35,13 @@ void OWLOntology::addAxiom(TermId axiom) {
     ++countByKind_[static_cast<int>(terms().kind(axiom)) - static_cast<int>(kFirstAxiomKind)];
 }
 
+void OWLOntology::addQueuedAxioms() {
+    mutableTerms().resolvePending(queued_);
+    for (TermId axiom : queued_)
+        addAxiom(axiom);
+    queued_.clear();
+}
+
 std::uint32_t OWLOntology::localNumber(TermId term) const {
     if (!localIndex_) return term;
     return localIndex_->find(hashOfTerm(term),

@@ -72,6 +72,11 @@ public:
     void setSyntax(OntologySyntax syntax) { syntax_ = syntax; }
     /// Adds an axiom unless the ontology already holds it.
     void addAxiom(TermId axiom);
+    /// Adds an axiom that may still be pending in the term store (TermStore::makePending) at
+    /// the next `addQueuedAxioms`, in the order queued.
+    void queueAxiom(TermId axiom) { queued_.push_back(axiom); }
+    /// Builds the store's pending structures and adds the queued axioms.
+    void addQueuedAxioms();
     /// Builds the signature and the indexes. Called once, after the last axiom.
     void finish();
 
@@ -81,6 +86,7 @@ private:
     std::optional<OWLIRI> versionIRI_;
     std::vector<OWLIRI> imports_;
     std::vector<TermId> annotations_;
+    std::vector<TermId> queued_; // axioms queued, pending or built, not yet added
     OntologySyntax syntax_ = OntologySyntax::FunctionalSyntax;
 
     std::vector<TermId> axioms_;

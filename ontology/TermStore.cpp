@@ -226,17 +226,16 @@ void TermStore::resolvePending(std::span<TermId> ids) {
     std::uint32_t maxDepth = 0;
     for (const PendingTerm& p : pending_)
         maxDepth = std::max(maxDepth, p.depth);
-    std::vector<std::uint32_t> starts(maxDepth + 2, 0);
+    std::vector<std::uint32_t>& starts = depthStarts_;
+    starts.assign(maxDepth + 2, 0);
     for (const PendingTerm& p : pending_)
         ++starts[p.depth + 1];
     for (std::size_t d = 1; d < starts.size(); ++d)
         starts[d] += starts[d - 1];
     byDepth_.resize(n);
-    {
-        std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
-        for (std::uint32_t i = 0; i < n; ++i)
-            byDepth_[next[pending_[i].depth]++] = i;
-    }
+    depthNext_.assign(starts.begin(), starts.end() - 1);
+    for (std::uint32_t i = 0; i < n; ++i)
+        byDepth_[depthNext_[pending_[i].depth]++] = i;
     resolved_.assign(n, kNoTerm);
     prepared_.resize(n);
     hashes_.resize(n);

@@ -71,6 +71,9 @@ public:
     /// stored.
     static constexpr TermId kFirstPending = TermId{1} << 31;
     static bool isPending(TermId id) { return id >= kFirstPending; }
+    /// A good number of pending structures to build at once: enough lookups to keep the
+    /// memory busy, few enough that their slots stay in the cache.
+    static constexpr std::size_t kPendingBatch = 128;
     /// Records a structure as `make` would build it, and returns a pending id for it, which
     /// may be an operand of later pending structures. Nothing is looked up until
     /// `resolvePending`: a reader that records a batch of structures has their lookups in the
@@ -190,6 +193,8 @@ private:
     std::vector<TermId> pendingOperands_;
     std::vector<TermId> resolved_;        // while resolving: the id of each pending structure
     std::vector<std::uint32_t> byDepth_;  // while resolving: pending structures, by depth
+    std::vector<std::uint32_t> depthStarts_; // while resolving: where each depth begins
+    std::vector<std::uint32_t> depthNext_;   // while resolving: the next place of each depth
     std::vector<TermNode> prepared_;      // while resolving: the node of each, without `first`
     std::vector<std::uint64_t> hashes_;   // while resolving: the hash of each
     bool overflowed_ = false;

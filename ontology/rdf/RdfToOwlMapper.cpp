@@ -189,7 +189,7 @@ public:
         readHeader();
         for (std::uint32_t i = 0; i < graph_.triples().size(); ++i)
             mapTriple(graph_.triple(i));
-        addQueued();
+        ontology_.addQueuedAxioms();
         if (droppedWarnings_ > 0)
             report_.warnings.push_back(documentName_ + ": " + std::to_string(droppedWarnings_) +
                                        " more malformed structures");
@@ -1055,21 +1055,9 @@ private:
             kind, operands, 0, static_cast<std::uint32_t>(operands.size() - arguments.size())));
     }
 
-    // Axioms are built in batches of about this many (see TermStore::makePending): enough
-    // lookups to keep the memory busy, few enough that their slots stay in the cache.
-    static constexpr std::size_t kPendingBatch = 128;
-
     void queue(TermId axiom) {
-        queued_.push_back(axiom);
-        if (terms_.pendingCount() >= kPendingBatch) addQueued();
-    }
-
-    // Builds the pending axioms and adds them to the ontology, in the order mapped.
-    void addQueued() {
-        terms_.resolvePending(queued_);
-        for (TermId axiom : queued_)
-            ontology_.addAxiom(axiom);
-        queued_.clear();
+        ontology_.queueAxiom(axiom);
+        if (terms_.pendingCount() >= TermStore::kPendingBatch) ontology_.addQueuedAxioms();
     }
 
     // ---- The ontology header ---------------------------------------------------------------
@@ -1499,7 +1487,6 @@ private:
     std::uint64_t documentNumber_;
     std::string documentName_;
     RdfMappingReport report_;
-    std::vector<TermId> queued_; // axioms mapped, pending or built, not yet in the ontology
     std::size_t droppedWarnings_ = 0;
 
     std::vector<std::uint8_t> declared_;
