@@ -1,7 +1,7 @@
 #pragma once
 
 #include "HashIndex.h"
-#include "LargeArrayAllocator.h"
+#include "LargeArray.h"
 #include "OWLIRI.h"
 #include "TermStore.h"
 #include "TextArena.h"
@@ -70,7 +70,7 @@ private:
         TermKind entityKind;
     };
 
-    std::vector<Entry, LargeArrayAllocator<Entry>> entries_;
+    LargeArray<Entry> entries_;
     HashIndex index_{10}; // of `entries_`, by spelling
     TextArena spellings_;
 };

@@ -11,6 +11,11 @@ namespace dozuv {
 /// misses. Smaller blocks come from the ordinary heap.
 void* allocateLargeArray(std::size_t bytes, bool zeroed);
 void freeLargeArray(void* block, std::size_t bytes);
+/// Moves a block of `oldBytes` (from allocateLargeArray, or null when 0) whose first `usedBytes`
+/// matter to a block of `newBytes` (not fewer than `usedBytes`). Between large blocks the
+/// kernel moves the pages: nothing is copied.
+void* reallocateLargeArray(void* block, std::size_t oldBytes, std::size_t usedBytes,
+                           std::size_t newBytes);
 
 /// A standard allocator over allocateLargeArray, for std::vector.
 template <class T> struct LargeArrayAllocator {

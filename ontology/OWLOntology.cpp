@@ -63,57 +63,62 @@ void OWLOntology::finish() {
     if (axioms_.size() * kStructuresPerAxiomForLocalNumbers < store.size())
         localIndex_ = std::make_unique<HashIndex>();
     std::size_t numberCount = localIndex_ ? 0 : store.size();
-    // Visit each axiom's structures once (a structure may be shared inside one axiom), in
-    // preorder, left to right: the order in which a reader meets the entities.
-    // Arrays of the store's size and a reference per entity occurrence: huge pages (and no
-    // heap) for them.
-    std::vector<std::uint32_t, LargeArrayAllocator<std::uint32_t>> stamp(numberCount, 0);
+    // Each axiom's structures are visited once (a structure may be shared inside one axiom), in
+    // preorder, left to right: the order in which a reader meets the entities. A first walk
+    // finds the signature and counts the axioms referencing each entity; a second files them,
+    // so no list of all references is ever held.
+    LargeArray<std::uint32_t> stamp; // by number: the last axiom walked that reached it, plus one
+    stamp.assign(numberCount, 0);
     std::vector<bool> inSignature(numberCount, false);
-    std::vector<std::pair<std::uint32_t, TermId>, LargeArrayAllocator<std::pair<std::uint32_t, TermId>>>
-        references; // (entity's number, axiom)
-    references.reserve(axioms_.size() * 4);
+    // offsets_[n + 2] counts entity n's axioms; then, after the sums, offsets_[n + 1] is where
+    // the second walk files the next of them; after it, where n's list ends.
+    offsets_.assign(numberCount + 2, 0);
     std::vector<TermId> stack;
-    for (std::size_t a = 0; a < axioms_.size(); ++a) {
+    const auto walk = [&](std::size_t a, auto&& onEntity) {
         const auto mark = static_cast<std::uint32_t>(a + 1);
-        TermId axiom = axioms_[a];
-        stack.assign(1, axiom);
+        stack.assign(1, axioms_[a]);
         while (!stack.empty()) {
             TermId t = stack.back();
             stack.pop_back();
             const std::uint32_t n = addLocalNumber(t);
             if (n >= numberCount) {
                 numberCount = n + 1;
-                stamp.resize(numberCount, 0);
+                stamp.resize(numberCount);
                 inSignature.resize(numberCount, false);
+                offsets_.resize(numberCount + 2);
             }
             if (stamp[n] == mark) continue;
             stamp[n] = mark;
             TermKind kind = store.kind(t);
             if (isEntityKind(kind)) {
-                references.emplace_back(n, axiom);
-                if (!inSignature[n]) {
-                    inSignature[n] = true;
-                    switch (kind) {
-                    case TermKind::Class: classes_.push_back(t); break;
-                    case TermKind::ObjectProperty: objectProperties_.push_back(t); break;
-                    case TermKind::DataProperty: dataProperties_.push_back(t); break;
-                    case TermKind::NamedIndividual: individuals_.push_back(t); break;
-                    default: break;
-                    }
-                }
+                onEntity(n, t, kind);
                 continue;
             }
             std::span<const TermId> ops = store.operands(t);
             for (auto it = ops.rbegin(); it != ops.rend(); ++it) stack.push_back(*it);
         }
+    };
+    for (std::size_t a = 0; a < axioms_.size(); ++a) {
+        walk(a, [&](std::uint32_t n, TermId t, TermKind kind) {
+            ++offsets_[n + 2];
+            if (inSignature[n]) return;
+            inSignature[n] = true;
+            switch (kind) {
+            case TermKind::Class: classes_.push_back(t); break;
+            case TermKind::ObjectProperty: objectProperties_.push_back(t); break;
+            case TermKind::DataProperty: dataProperties_.push_back(t); break;
+            case TermKind::NamedIndividual: individuals_.push_back(t); break;
+            default: break;
+            }
+        });
     }
-    offsets_.assign(numberCount + 1, 0);
-    for (const auto& [entity, axiom] : references) ++offsets_[entity + 1];
-    for (std::size_t i = 1; i <= numberCount; ++i) offsets_[i] += offsets_[i - 1];
-    referencing_.resize(references.size());
-    std::vector<std::uint32_t, LargeArrayAllocator<std::uint32_t>> fill(offsets_.begin(),
-                                                                        offsets_.end() - 1);
-    for (const auto& [entity, axiom] : references) referencing_[fill[entity]++] = axiom;
+    inSignature = {};
+    for (std::size_t i = 2; i < offsets_.size(); ++i) offsets_[i] += offsets_[i - 1];
+    referencing_.resize(offsets_.back());
+    stamp.assign(numberCount, 0);
+    for (std::size_t a = 0; a < axioms_.size(); ++a)
+        walk(a, [&](std::uint32_t n, TermId, TermKind) { referencing_[offsets_[n + 1]++] = axioms_[a]; });
+    offsets_.resize(numberCount + 1);
     isMember_.clear();
     isMember_.shrink_to_fit();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LargeArrayAllocator.h"
+#include "LargeArray.h"
 #include "OWLAxiom.h"
 #include "OWLClassExpression.h"
 #include "OWLIndividual.h"
@@ -109,8 +109,8 @@ private:
 
     // Axioms referencing each entity: offsets_[n] .. offsets_[n + 1] in referencing_, where n
     // is the entity's number.
-    std::vector<std::uint32_t, LargeArrayAllocator<std::uint32_t>> offsets_;
-    std::vector<TermId, LargeArrayAllocator<TermId>> referencing_;
+    LargeArray<std::uint32_t> offsets_;
+    LargeArray<TermId> referencing_;
 };
 
 } // namespace dozuv

@@ -309,7 +309,7 @@ TermId TermStore::intern(const TermNode& n, std::span<const TermId> ops, std::ui
             if (id >= kFirstPending) overflowed_ = true; // the id would read as a pending one
             TermNode stored = n;
             stored.first = static_cast<std::uint32_t>(operands_.size());
-            operands_.insert(operands_.end(), ops.begin(), ops.end());
+            operands_.append(ops);
             nodes_.push_back(stored);
             return id;
         });

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "HashIndex.h"
-#include "LargeArrayAllocator.h"
+#include "LargeArray.h"
 #include "OWLIRI.h"
 #include "TermKind.h"
 #include "TextArena.h"
@@ -178,8 +178,8 @@ private:
         TermKind kind;
     };
 
-    std::vector<TermNode, LargeArrayAllocator<TermNode>> nodes_;
-    std::vector<TermId, LargeArrayAllocator<TermId>> operands_;
+    LargeArray<TermNode> nodes_;
+    LargeArray<TermId> operands_;
     HashIndex index_{10};          // of `nodes_`, by structure
     std::vector<std::string_view> strings_; // lexical forms, language tags, blank node labels
     TextArena text_;                // the characters of `strings_`

@@ -69,15 +69,17 @@ RdfNodeId RdfGraph::literalNode(std::string_view lexicalForm, std::string_view d
 }
 
 void RdfGraph::buildIndex() {
-    subjectOffsets_.assign(kinds_.size() + 1, 0);
+    // subjectOffsets_[n + 2] counts node n's triples; after the sums, subjectOffsets_[n + 1] is
+    // where n's next triple goes; once all are filed, where n's list ends.
+    subjectOffsets_.assign(kinds_.size() + 2, 0);
     for (const RdfTriple& t : triples_)
-        ++subjectOffsets_[t.subject + 1];
-    for (std::size_t i = 1; i < subjectOffsets_.size(); ++i)
+        ++subjectOffsets_[t.subject + 2];
+    for (std::size_t i = 2; i < subjectOffsets_.size(); ++i)
         subjectOffsets_[i] += subjectOffsets_[i - 1];
     bySubject_.resize(triples_.size());
-    std::vector<std::uint32_t> fill(subjectOffsets_.begin(), subjectOffsets_.end() - 1);
     for (std::uint32_t i = 0; i < triples_.size(); ++i)
-        bySubject_[fill[triples_[i].subject]++] = i;
+        bySubject_[subjectOffsets_[triples_[i].subject + 1]++] = i;
+    subjectOffsets_.resize(kinds_.size() + 1);
 }
 
 } // namespace dozuv

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "ontology/HashIndex.h"
+#include "ontology/LargeArray.h"
 #include "ontology/OWLIRI.h"
 #include "ontology/TermStore.h"
-#include "ontology/rdf/RdfVocabulary.h"
-#include "ontology/HashIndex.h"
 #include "ontology/TextArena.h"
+#include "ontology/rdf/RdfVocabulary.h"
 
 #include <cstdint>
 #include <memory>
@@ -80,22 +81,22 @@ private:
     RdfNodeId addNode(RdfNodeKind kind, std::uint32_t value, RdfTerm term);
 
     TermStore& terms_;
-    std::vector<RdfNodeKind> kinds_;
-    std::vector<std::uint32_t> values_;
-    std::vector<RdfTerm> termsByNode_;
-    std::vector<RdfTriple> triples_;
+    LargeArray<RdfNodeKind> kinds_;
+    LargeArray<std::uint32_t> values_;
+    LargeArray<RdfTerm> termsByNode_;
+    LargeArray<RdfTriple> triples_;
     HashIndex iriNodes_;   // texts live in the IRI table
     HashIndex blankNodes_; // texts live in labels_
     std::vector<std::string_view> blankLabels_;
     TextArena labels_;
     std::uint32_t freshBlankCount_ = 0;
-    std::vector<RdfNodeId> literalNodes_; // by term id; kNoRdfNode where not a node yet
+    LargeArray<RdfNodeId> literalNodes_; // by term id; kNoRdfNode where not a node yet
     OWLIRI xsdString_ = OWLIRI::create(vocabulary::kXsdString);
     OWLIRI rdfLangString_ = OWLIRI::create(vocabulary::kRdfLangString);
     std::string datatypeText_;
     OWLIRI lastDatatype_ = xsdString_;
-    std::vector<std::uint32_t> subjectOffsets_;
-    std::vector<std::uint32_t> bySubject_;
+    LargeArray<std::uint32_t> subjectOffsets_;
+    LargeArray<std::uint32_t> bySubject_;
 };
 
 } // namespace dozuv
