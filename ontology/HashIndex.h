@@ -2,6 +2,7 @@
 
 #include "LargeArrayAllocator.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -34,12 +35,13 @@ inline std::uint64_t hashBytes(std::string_view bytes) {
 /// Ids of stored things by a hash of their content (the caller keeps the things and says when
 /// two are equal). Open addressing over one flat array: each slot holds an id and the high
 /// 32 bits of its hash, so a lookup touches that array alone until the bits match, and growing
-/// needs neither the things nor their hashes.
+/// needs neither the things nor their hashes. The array grows by half its size at a time, so
+/// that it is never less than half full once it is large.
 class HashIndex {
 public:
     static constexpr std::uint32_t kAbsent = UINT32_MAX;
 
-    explicit HashIndex(unsigned initialBits = 10) { allocate(initialBits); }
+    explicit HashIndex(unsigned initialBits = 10) { allocate(std::size_t{1} << initialBits); }
     ~HashIndex() { freeLargeArray(slots_, capacity() * sizeof(Slot)); }
     HashIndex(const HashIndex&) = delete;
     HashIndex& operator=(const HashIndex&) = delete;
@@ -47,7 +49,7 @@ public:
     /// The id stored under `hash` for which `equal(id)` holds, or kAbsent.
     template <class Equal> std::uint32_t find(std::uint64_t hash, Equal&& equal) const {
         const auto tag = static_cast<std::uint32_t>(hash >> 32);
-        for (std::size_t i = start(tag);; i = (i + 1) & mask_) {
+        for (std::size_t i = start(tag);; i = next(i)) {
             const Slot& slot = slots_[i];
             if (slot.idPlusOne == 0) return kAbsent;
             if (slot.tag == tag && equal(slot.idPlusOne - 1)) return slot.idPlusOne - 1;
@@ -66,29 +68,26 @@ public:
     std::uint32_t findOrAdd(std::uint64_t hash, Equal&& equal, Make&& make) {
         const auto tag = static_cast<std::uint32_t>(hash >> 32);
         std::size_t i = start(tag);
-        for (;; i = (i + 1) & mask_) {
+        for (;; i = next(i)) {
             const Slot& slot = slots_[i];
             if (slot.idPlusOne == 0) break;
             if (slot.tag == tag && equal(slot.idPlusOne - 1)) return slot.idPlusOne - 1;
         }
         const std::uint32_t id = make();
         slots_[i] = Slot{id + 1, tag};
-        if (full(++count_)) grow(bits_ + 1);
+        if (full(++count_)) grow();
         return id;
     }
 
     /// Stores `id` under `hash` (no equal id may be stored).
     void add(std::uint64_t hash, std::uint32_t id) {
         place(Slot{id + 1, static_cast<std::uint32_t>(hash >> 32)});
-        if (full(++count_)) grow(bits_ + 1);
+        if (full(++count_)) grow();
     }
 
     /// Makes room for `count` ids in all, so that adding them moves nothing.
     void reserve(std::size_t count) {
-        unsigned bits = bits_;
-        while (count * 4 > (std::size_t{3} << bits))
-            ++bits;
-        if (bits > bits_) grow(bits);
+        if (full(count)) resize(count / 3 * 4 + 4);
     }
 
     /// Bytes held.
@@ -100,43 +99,45 @@ private:
         std::uint32_t tag;
     };
 
-    std::size_t capacity() const { return mask_ + 1; }
+    std::size_t capacity() const { return capacity_; }
 
     // Up to three quarters full: a probe past a tag mismatch mostly stays in the cache line
     // of the first slot, and the table is the largest array a big document builds.
     bool full(std::size_t count) const { return count * 4 > capacity() * 3; }
 
-    // The top bits of the tag choose the first slot, so a larger table places a slot from its
-    // tag alone.
+    // The tag, scaled to the table, chooses the first slot: slots keep the order of their tags,
+    // so a larger table places a slot from its tag alone, and growing writes the new table
+    // mostly in order.
     std::size_t start(std::uint32_t tag) const {
-        return static_cast<std::size_t>((std::uint64_t{tag} << bits_) >> 32);
+        return static_cast<std::size_t>((std::uint64_t{tag} * capacity_) >> 32);
     }
+    std::size_t next(std::size_t i) const { return i + 1 == capacity_ ? 0 : i + 1; }
 
-    void allocate(unsigned bits) {
-        bits_ = bits;
-        mask_ = (std::size_t{1} << bits) - 1;
-        slots_ = static_cast<Slot*>(allocateLargeArray(capacity() * sizeof(Slot), true));
+    void allocate(std::size_t capacity) {
+        capacity_ = capacity;
+        slots_ = static_cast<Slot*>(allocateLargeArray(capacity * sizeof(Slot), true));
     }
 
     void place(Slot slot) {
         std::size_t i = start(slot.tag);
         while (slots_[i].idPlusOne != 0)
-            i = (i + 1) & mask_;
+            i = next(i);
         slots_[i] = slot;
     }
 
-    void grow(unsigned bits) {
+    void grow() { resize(std::max<std::size_t>(capacity_ + capacity_ / 2, 16)); }
+
+    void resize(std::size_t capacity) {
         Slot* old = slots_;
-        const std::size_t oldCapacity = capacity();
-        allocate(bits);
+        const std::size_t oldCapacity = capacity_;
+        allocate(capacity);
         for (std::size_t i = 0; i < oldCapacity; ++i)
             if (old[i].idPlusOne != 0) place(old[i]);
         freeLargeArray(old, oldCapacity * sizeof(Slot));
     }
 
     Slot* slots_ = nullptr;
-    std::size_t mask_ = 0;
-    unsigned bits_ = 0;
+    std::size_t capacity_ = 0;
     std::size_t count_ = 0;
 };
 
