@@ -23,12 +23,17 @@ OWLOntology::OWLOntology(std::shared_ptr<OWLOntologyManager> manager)
 
 OWLOntology::~OWLOntology() = default;
 
-const TermStore& OWLOntology::terms() const { return manager_->terms(); }
-TermStore& OWLOntology::mutableTerms() { return manager_->mutableTerms(); }
+const TermStore& OWLOntology::terms() const {
+    return manager_->terms();
+}
+TermStore& OWLOntology::mutableTerms() {
+    return manager_->mutableTerms();
+}
 
 void OWLOntology::addAxiom(TermId axiom) {
     assert(isAxiomKind(terms().kind(axiom)));
-    if (axiom >= isMember_.size()) isMember_.resize(std::max<std::size_t>(axiom + 1, isMember_.size() * 2));
+    if (axiom >= isMember_.size())
+        isMember_.resize(std::max<std::size_t>(axiom + 1, isMember_.size() * 2));
     if (isMember_[axiom]) return;
     isMember_[axiom] = true;
     axioms_.push_back(axiom);
@@ -64,17 +69,20 @@ void OWLOntology::finish() {
         localIndex_ = std::make_unique<HashIndex>();
     std::size_t numberCount = localIndex_ ? 0 : store.size();
     // Each axiom's structures are visited once (a structure may be shared inside one axiom), in
-    // preorder, left to right: the order in which a reader meets the entities. A first walk
-    // finds the signature and counts the axioms referencing each entity; a second files them,
-    // so no list of all references is ever held.
+    // preorder, left to right: the order in which a reader meets the entities. The walk finds
+    // the signature, counts the axioms referencing each entity and lists the entity numbers
+    // each axiom reaches; the lists are then filed by entity.
     LargeArray<std::uint32_t> stamp; // by number: the last axiom walked that reached it, plus one
     stamp.assign(numberCount, 0);
     std::vector<bool> inSignature(numberCount, false);
     // offsets_[n + 2] counts entity n's axioms; then, after the sums, offsets_[n + 1] is where
-    // the second walk files the next of them; after it, where n's list ends.
+    // the next of them is filed; once all are, where n's list ends.
     offsets_.assign(numberCount + 2, 0);
+    LargeArray<std::uint32_t> reached;    // entity numbers, axiom after axiom
+    LargeArray<std::uint32_t> reachedEnd; // by axiom: where its numbers in `reached` end
+    reachedEnd.resize(axioms_.size());
     std::vector<TermId> stack;
-    const auto walk = [&](std::size_t a, auto&& onEntity) {
+    for (std::size_t a = 0; a < axioms_.size(); ++a) {
         const auto mark = static_cast<std::uint32_t>(a + 1);
         stack.assign(1, axioms_[a]);
         while (!stack.empty()) {
@@ -91,33 +99,44 @@ void OWLOntology::finish() {
             stamp[n] = mark;
             TermKind kind = store.kind(t);
             if (isEntityKind(kind)) {
-                onEntity(n, t, kind);
+                reached.push_back(n);
+                ++offsets_[n + 2];
+                if (!inSignature[n]) {
+                    inSignature[n] = true;
+                    switch (kind) {
+                    case TermKind::Class:
+                        classes_.push_back(t);
+                        break;
+                    case TermKind::ObjectProperty:
+                        objectProperties_.push_back(t);
+                        break;
+                    case TermKind::DataProperty:
+                        dataProperties_.push_back(t);
+                        break;
+                    case TermKind::NamedIndividual:
+                        individuals_.push_back(t);
+                        break;
+                    default:
+                        break;
+                    }
+                }
                 continue;
             }
             std::span<const TermId> ops = store.operands(t);
-            for (auto it = ops.rbegin(); it != ops.rend(); ++it) stack.push_back(*it);
+            for (auto it = ops.rbegin(); it != ops.rend(); ++it)
+                stack.push_back(*it);
         }
-    };
-    for (std::size_t a = 0; a < axioms_.size(); ++a) {
-        walk(a, [&](std::uint32_t n, TermId t, TermKind kind) {
-            ++offsets_[n + 2];
-            if (inSignature[n]) return;
-            inSignature[n] = true;
-            switch (kind) {
-            case TermKind::Class: classes_.push_back(t); break;
-            case TermKind::ObjectProperty: objectProperties_.push_back(t); break;
-            case TermKind::DataProperty: dataProperties_.push_back(t); break;
-            case TermKind::NamedIndividual: individuals_.push_back(t); break;
-            default: break;
-            }
-        });
+        reachedEnd[a] = static_cast<std::uint32_t>(reached.size());
     }
+    stamp = {};
     inSignature = {};
-    for (std::size_t i = 2; i < offsets_.size(); ++i) offsets_[i] += offsets_[i - 1];
-    referencing_.resize(offsets_.back());
-    stamp.assign(numberCount, 0);
+    for (std::size_t i = 2; i < offsets_.size(); ++i)
+        offsets_[i] += offsets_[i - 1];
+    referencing_.resize(reached.size());
+    std::size_t r = 0;
     for (std::size_t a = 0; a < axioms_.size(); ++a)
-        walk(a, [&](std::uint32_t n, TermId, TermKind) { referencing_[offsets_[n + 1]++] = axioms_[a]; });
+        for (; r < reachedEnd[a]; ++r)
+            referencing_[offsets_[reached[r] + 1]++] = axioms_[a];
     offsets_.resize(numberCount + 1);
     isMember_.clear();
     isMember_.shrink_to_fit();
@@ -152,7 +171,8 @@ template <class Handle>
 std::vector<Handle> handles(const TermStore& store, const std::vector<TermId>& ids) {
     std::vector<Handle> out;
     out.reserve(ids.size());
-    for (TermId id : ids) out.emplace_back(store, id);
+    for (TermId id : ids)
+        out.emplace_back(store, id);
     return out;
 }
 } // namespace
