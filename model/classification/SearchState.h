@@ -178,8 +178,10 @@ struct SearchState {
     std::vector<std::uint32_t> keyFiledUnder;
     std::vector<std::int64_t> keySlots; // scratch: the (node, key) slots one step looks up
 
-    // Bottom search: the answers decided for the class sought, by the node on the subsumed side.
+    // Bottom search: the answers decided for the class sought, by the node on the subsumed side,
+    // and the classes the cache held true answers for at the start, by class id.
     NodeAnswers bottomAnswers;
+    NodeMarks soughtSubsumees;
 
     // Descendant rule of one bottom search: for each node, which members of the predecessor
     // list lie above it (bit i for member i), computed once per node and search.

@@ -58,10 +58,14 @@ std::vector<Node*> depthFirstSearch(Node& start, NodeMarks& visited, Positives p
     auto enter = [&](Node& node) {
         visited.insert(node);
         std::vector<Node*> positives = positivesOf(node);
-        if (positives.empty())
+        if (positives.empty()) {
             result.push_back(&node);
-        else
+        } else {
+            // Each is read to see whether it was visited: start loading them all at once.
+            for (Node* x : positives)
+                __builtin_prefetch(x);
             stack.push_back(SearchFrame{std::move(positives), 0});
+        }
     };
     enter(start);
     while (!stack.empty()) {
@@ -110,10 +114,14 @@ public:
     }
 
 private:
+    // The predecessors of every open node sit in one buffer (`pending_`), each frame's from
+    // `begin` to `end`: a walk opens millions of frames on large taxonomies, too many to give
+    // each a list of its own.
     struct Frame {
         const Node* node;
-        std::vector<Node*> predecessors;
+        std::size_t begin;
         std::size_t next;
+        std::size_t end;
         std::uint64_t mask;
     };
 
@@ -143,20 +151,26 @@ private:
         auto open = [&](const Node& n) {
             s_.aboveStamps[n.index()] = s_.aboveEpoch;
             s_.aboveDone[n.index()] = false;
-            stack_.push_back(Frame{
-                &n, n.predecessors() ? n.predecessors()->values() : std::vector<Node*>{}, 0, 0});
+            const std::size_t begin = pending_.size();
+            if (n.predecessors())
+                n.predecessors()->forEach([&](IriId, Node* p) {
+                    __builtin_prefetch(p); // read soon: wait for all of them together
+                    pending_.push_back(p);
+                });
+            stack_.push_back(Frame{&n, begin, begin, pending_.size(), 0});
         };
         open(y);
         while (true) {
             Frame& f = stack_.back();
-            if (f.next < f.predecessors.size()) {
-                const Node& q = *f.predecessors[f.next++];
+            if (f.next < f.end) {
+                const Node& q = *pending_[f.next++];
                 if (!stamped(q)) {
                     open(q);
                     continue;
                 }
                 if (!s_.aboveDone[q.index()]) {
                     stack_.clear();
+                    pending_.clear();
                     return std::nullopt;
                 }
                 f.mask |= membersAt(q) | s_.aboveMasks[q.index()];
@@ -166,6 +180,7 @@ private:
             std::uint64_t mask = f.mask;
             s_.aboveMasks[done->index()] = mask;
             s_.aboveDone[done->index()] = true;
+            pending_.resize(f.begin);
             stack_.pop_back();
             if (stack_.empty()) return mask;
             stack_.back().mask |= membersAt(*done) | mask;
@@ -177,6 +192,7 @@ private:
     bool plain_;
     std::uint64_t all_ = 0;
     std::vector<Frame> stack_;
+    std::vector<Node*> pending_;
 };
 
 // Sizes the table of normal forms for every class interned so far, which includes the class of
@@ -430,17 +446,40 @@ std::vector<Node*> KBWrapper::bottomSearch(Node& searchNode, Node& startNode,
     // The rules after the shortcuts: a cached answer, else the descendant rule, else the test.
     NodeAnswers& answers = search_.bottomAnswers;
     answers.clear(taxonomy_.nodeCount());
+    // The cache's true answers for the class are known from the index by subsumer; the cache
+    // itself is read only for a class that has some false answer stored. During the search the
+    // cache gains only the search's own answers, which `answers` holds.
+    NodeMarks& knownTrue = search_.soughtSubsumees;
+    knownTrue.clear(search_.normalForms.size());
+    subsumees_.forEach(s, [&](IriId y) {
+        if (cachedSubsumption({y, s}) == true) knownTrue.insert(static_cast<std::size_t>(y));
+    });
+    // The walk down from the first predecessor (looking for leaves) marks the nodes it reaches:
+    // each lies below that predecessor, which settles the descendant rule when it is the only one.
+    NodeMarks& walked = search_.walked;
+    walked.clear(taxonomy_.nodeCount());
+    const Node* onlyPredecessor = predecessors.size() == 1 ? predecessors.front() : nullptr;
+    auto belowOnlyPredecessor = [&](const Node& y) {
+        return onlyPredecessor != nullptr && &y != onlyPredecessor && walked.contains(y);
+    };
     auto decide = [&](Node& y) {
         if (std::optional<bool> known = answers.find(y)) {
             ++statistics_.cacheHits;
             return *known;
         }
-        if (std::optional<bool> known = cachedSubsumption({y.name(), s})) {
+        const IriId name = y.name();
+        if (knownTrue.contains(static_cast<std::size_t>(name))) {
             ++statistics_.cacheHits;
-            return answers.remember(y, *known);
+            return answers.remember(y, true);
+        }
+        if (mayHaveFalseAnswersFor(name)) {
+            if (std::optional<bool> known = cachedSubsumption({name, s})) {
+                ++statistics_.cacheHits;
+                return answers.remember(y, *known);
+            }
         }
         if (provablyNotSubsumed(y.name(), s)) return answers.remember(y, false);
-        if (!below.belowAll(y)) return answers.remember(y, false);
+        if (!belowOnlyPredecessor(y) && !below.belowAll(y)) return answers.remember(y, false);
         return answers.remember(y, runSearchTest(y.name(), s));
     };
     return depthFirstSearch(startNode, alreadyVisited, [&](Node& node) {
@@ -468,10 +507,11 @@ KBWrapper::positiveLeaves(Node& searchNode, const std::vector<Node*>& predecesso
     NodeMarks& listed = search_.candidates;
     listed.clear(nodeCount);
     std::vector<Node*> candidates;
+    const NodeMarks& knownTrue = search_.soughtSubsumees;
     subsumees_.forEach(s, [&](IriId y) {
         Node* const* leaf = leaves.find(y);
         if (leaf == nullptr || listed.contains(**leaf)) return;
-        if (cachedSubsumption({y, s}) != true) return;
+        if (!knownTrue.contains(static_cast<std::size_t>(y))) return;
         listed.insert(**leaf);
         candidates.push_back(*leaf);
     });
@@ -493,6 +533,8 @@ KBWrapper::positiveLeaves(Node& searchNode, const std::vector<Node*>& predecesso
             const Node* n = stack.back();
             stack.pop_back();
             if (!n->successors()) continue;
+            // Every successor is read below: start loading them all at once.
+            n->successors()->forEach([](IriId, Node* c) { __builtin_prefetch(c); });
             n->successors()->forEach([&](IriId, Node* c) {
                 if (!enumerated || c == &taxonomy_.bottom() || !walked.insert(*c)) return;
                 if (budget-- == 0) {
