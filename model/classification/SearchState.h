@@ -95,6 +95,8 @@ public:
         links_.push_back(Link{static_cast<std::uint32_t>(other), head});
         heads_.assign(key, static_cast<std::uint32_t>(links_.size() - 1));
     }
+    /// Starts loading the list head of `key`, so that adding to it soon after does not wait.
+    void prefetch(IriId key) const { heads_.prefetch(key); }
     /// Calls `f(other)` for each class listed under `key` (latest first).
     template <class F> void forEach(IriId key, F&& f) const {
         for (std::uint32_t i = heads_.find(key); i != IdIndex::kAbsent; i = links_[i].next)

@@ -29,6 +29,7 @@
 #include "model/ids/WellKnownIds.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace dozuv {
 namespace {
@@ -49,19 +50,63 @@ struct SearchFrame {
     std::size_t next = 0;
 };
 
+// The nodes one search has entered, by address, in a small open-addressing table: a search
+// meets many nodes it entered already, and telling so must not read the node (which is most
+// likely not in cache) for its number.
+class EnteredNodes {
+public:
+    /// True when `n` was not in the set yet.
+    bool insert(const Node* n) {
+        if ((size_ + 1) * 2 > slots_.size()) grow();
+        std::size_t i = home(n);
+        while (slots_[i] != nullptr) {
+            if (slots_[i] == n) return false;
+            i = (i + 1) & (slots_.size() - 1);
+        }
+        slots_[i] = n;
+        ++size_;
+        return true;
+    }
+    bool contains(const Node* n) const {
+        for (std::size_t i = home(n);; i = (i + 1) & (slots_.size() - 1)) {
+            if (slots_[i] == n) return true;
+            if (slots_[i] == nullptr) return false;
+        }
+    }
+
+private:
+    std::size_t home(const Node* n) const {
+        const auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(n));
+        return static_cast<std::size_t>((x * 0x9E3779B97F4A7C15ULL) >> 32) & (slots_.size() - 1);
+    }
+    void grow() {
+        std::vector<const Node*> old(slots_.size() * 2, nullptr);
+        old.swap(slots_);
+        size_ = 0;
+        for (const Node* n : old)
+            if (n != nullptr) insert(n);
+    }
+
+    std::vector<const Node*> slots_ = std::vector<const Node*>(64, nullptr);
+    std::size_t size_ = 0;
+};
+
 // The shared shape of both searches: enter a node, collect its positive neighbours; a node
 // without any is a result; otherwise continue into each positive neighbour not visited yet.
+// `visited` starts empty and ends holding the nodes entered.
 template <class Positives>
 std::vector<Node*> depthFirstSearch(Node& start, NodeMarks& visited, Positives positivesOf) {
     std::vector<Node*> result;
     std::vector<SearchFrame> stack;
+    EnteredNodes entered;
     auto enter = [&](Node& node) {
         visited.insert(node);
+        entered.insert(&node);
         std::vector<Node*> positives = positivesOf(node);
         if (positives.empty()) {
             result.push_back(&node);
         } else {
-            // Each is read to see whether it was visited: start loading them all at once.
+            // Those not entered yet are read soon: start loading them all at once.
             for (Node* x : positives)
                 __builtin_prefetch(x);
             stack.push_back(SearchFrame{std::move(positives), 0});
@@ -75,7 +120,7 @@ std::vector<Node*> depthFirstSearch(Node& start, NodeMarks& visited, Positives p
             continue;
         }
         Node* x = frame.positives[frame.next++];
-        if (!visited.contains(*x)) enter(*x);
+        if (!entered.contains(x)) enter(*x);
     }
     return result;
 }
@@ -250,6 +295,9 @@ bool KBWrapper::runSearchTest(IriId subsumed, IriId subsumer) {
     std::shared_ptr<const SemanticDescription> computedB;
     if (b == nullptr) computedB = normalizedDescription(subsumer);
     ++statistics_.subsumptionTests;
+    // Most answers are true and stored: the places they go to load while the test runs.
+    cache_.prefetch(subsumed, subsumer);
+    subsumees_.prefetch(subsumer);
     const SemanticDescription& da = a != nullptr ? *a->description : *computedA;
     const SemanticDescription& db = b != nullptr ? *b->description : *computedB;
     bool answer = da.isSubsumedBy(db);
@@ -522,7 +570,6 @@ KBWrapper::positiveLeaves(Node& searchNode, const std::vector<Node*>& predecesso
     if (!predecessors.empty() && taxonomy_.edgesAreSymmetric() &&
         std::none_of(predecessors.begin(), predecessors.end(),
                      [](Node* p) { return p->name() == thing; })) {
-        const std::size_t candidatesFromCache = candidates.size();
         NodeMarks& walked = search_.walked;
         walked.clear(nodeCount);
         std::vector<const Node*> stack{predecessors.front()};
@@ -559,29 +606,33 @@ KBWrapper::positiveLeaves(Node& searchNode, const std::vector<Node*>& predecesso
                 ranked.emplace_back(leaves.rank(y->name()), y);
             std::sort(ranked.begin(), ranked.end(),
                       [](const auto& a, const auto& b) { return a.first < b.first; });
+            // Each is decided from its normal form: start loading those all at once.
+            const std::vector<KnownNormalForm>& forms = search_.normalForms;
+            for (const auto& [rank, y] : ranked)
+                __builtin_prefetch(&forms[static_cast<std::size_t>(y->name())]);
             for (const auto& [rank, y] : ranked)
                 if (decide(*y)) positives.push_back(y);
             return positives;
         }
-        // The walk marked leaves that the cache does not vouch for: mark only those it does.
-        candidates.resize(candidatesFromCache);
-        listed.clear(nodeCount);
-        for (Node* y : candidates)
-            listed.insert(*y);
     }
 
-    // Scan every leaf; the cheap rules decide almost all of them.
+    // Scan every leaf; the cheap rules decide almost all of them, from the leaf's name (its key
+    // among the leaves) without reading its node: those the cache holds true answers for are
+    // positive, and most others are ruled out by their normal forms.
+    const std::vector<KnownNormalForm>& forms = search_.normalForms;
+    leaves.forEach(
+        [&](IriId id, Node*) { __builtin_prefetch(&forms[static_cast<std::size_t>(id)]); });
     const KnownNormalForm* sought = nullptr;
-    leaves.forEach([&](IriId, Node* y) {
+    leaves.forEach([&](IriId id, Node* y) {
         bool positive;
-        if (y->name() == s || y->name() == nothing) {
+        if (id == s || id == nothing) {
             positive = true;
-        } else if (listed.contains(*y)) {
+        } else if (knownTrue.contains(static_cast<std::size_t>(id))) {
             ++statistics_.cacheHits;
             positive = true;
         } else {
             if (sought == nullptr) sought = knownNormalForm(s);
-            const KnownNormalForm* leaf = sought != nullptr ? knownNormalForm(y->name()) : nullptr;
+            const KnownNormalForm* leaf = sought != nullptr ? knownNormalForm(id) : nullptr;
             if (leaf != nullptr && !leaf->isNothing && ruledOut(*leaf, *sought))
                 positive = false; // cached answers for it, if any, are false
             else
