@@ -95,6 +95,8 @@ public:
         links_.push_back(Link{static_cast<std::uint32_t>(other), head});
         heads_.assign(key, static_cast<std::uint32_t>(links_.size() - 1));
     }
+    /// Starts loading the list head of `key`, so that adding to it soon after does not wait.
+    void prefetch(IriId key) const { heads_.prefetch(key); }
     /// Calls `f(other)` for each class listed under `key` (latest first).
     template <class F> void forEach(IriId key, F&& f) const {
         for (std::uint32_t i = heads_.find(key); i != IdIndex::kAbsent; i = links_[i].next)
@@ -178,8 +180,10 @@ struct SearchState {
     std::vector<std::uint32_t> keyFiledUnder;
     std::vector<std::int64_t> keySlots; // scratch: the (node, key) slots one step looks up
 
-    // Bottom search: the answers decided for the class sought, by the node on the subsumed side.
+    // Bottom search: the answers decided for the class sought, by the node on the subsumed side,
+    // and the classes the cache held true answers for at the start, by class id.
     NodeAnswers bottomAnswers;
+    NodeMarks soughtSubsumees;
 
     // Descendant rule of one bottom search: for each node, which members of the predecessor
     // list lie above it (bit i for member i), computed once per node and search.

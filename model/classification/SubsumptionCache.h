@@ -42,6 +42,12 @@ public:
         }
     }
 
+    /// Starts loading the slot where the pair's lookup begins, so that a store or lookup soon
+    /// after does not wait for memory.
+    void prefetch(IriId subsumed, IriId subsumer) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[home(packed(subsumed, subsumer))]);
+    }
+
     std::size_t size() const { return size_; }
 
 private:

@@ -67,9 +67,11 @@ private:
     // became an equivalent: that node then lists top (bottom) as a neighbour without the
     // reverse edge.
     bool absorbedNeighbour_ = false;
-    std::optional<IdOrderedSet> equivalents_;
-    std::optional<NodeSet> predecessors_;
+    // The searches read the number and the neighbours of many nodes each: those first, so that
+    // they share the node's first cache lines.
     std::optional<NodeSet> successors_;
+    std::optional<NodeSet> predecessors_;
+    std::optional<IdOrderedSet> equivalents_;
     std::vector<Node*> successorsAdded_;
 };
 

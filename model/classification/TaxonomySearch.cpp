@@ -29,6 +29,7 @@
 #include "model/ids/WellKnownIds.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace dozuv {
 namespace {
@@ -49,19 +50,67 @@ struct SearchFrame {
     std::size_t next = 0;
 };
 
+// The nodes one search has entered, by address, in a small open-addressing table: a search
+// meets many nodes it entered already, and telling so must not read the node (which is most
+// likely not in cache) for its number.
+class EnteredNodes {
+public:
+    /// True when `n` was not in the set yet.
+    bool insert(const Node* n) {
+        if ((size_ + 1) * 2 > slots_.size()) grow();
+        std::size_t i = home(n);
+        while (slots_[i] != nullptr) {
+            if (slots_[i] == n) return false;
+            i = (i + 1) & (slots_.size() - 1);
+        }
+        slots_[i] = n;
+        ++size_;
+        return true;
+    }
+    bool contains(const Node* n) const {
+        for (std::size_t i = home(n);; i = (i + 1) & (slots_.size() - 1)) {
+            if (slots_[i] == n) return true;
+            if (slots_[i] == nullptr) return false;
+        }
+    }
+
+private:
+    std::size_t home(const Node* n) const {
+        const auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(n));
+        return static_cast<std::size_t>((x * 0x9E3779B97F4A7C15ULL) >> 32) & (slots_.size() - 1);
+    }
+    void grow() {
+        std::vector<const Node*> old(slots_.size() * 2, nullptr);
+        old.swap(slots_);
+        size_ = 0;
+        for (const Node* n : old)
+            if (n != nullptr) insert(n);
+    }
+
+    std::vector<const Node*> slots_ = std::vector<const Node*>(64, nullptr);
+    std::size_t size_ = 0;
+};
+
 // The shared shape of both searches: enter a node, collect its positive neighbours; a node
 // without any is a result; otherwise continue into each positive neighbour not visited yet.
+// `visited` starts empty and ends holding the nodes entered.
 template <class Positives>
 std::vector<Node*> depthFirstSearch(Node& start, NodeMarks& visited, Positives positivesOf) {
     std::vector<Node*> result;
     std::vector<SearchFrame> stack;
+    EnteredNodes entered;
     auto enter = [&](Node& node) {
         visited.insert(node);
+        entered.insert(&node);
         std::vector<Node*> positives = positivesOf(node);
-        if (positives.empty())
+        if (positives.empty()) {
             result.push_back(&node);
-        else
+        } else {
+            // Those not entered yet are read soon: start loading them all at once.
+            for (Node* x : positives)
+                __builtin_prefetch(x);
             stack.push_back(SearchFrame{std::move(positives), 0});
+        }
     };
     enter(start);
     while (!stack.empty()) {
@@ -71,7 +120,7 @@ std::vector<Node*> depthFirstSearch(Node& start, NodeMarks& visited, Positives p
             continue;
         }
         Node* x = frame.positives[frame.next++];
-        if (!visited.contains(*x)) enter(*x);
+        if (!entered.contains(x)) enter(*x);
     }
     return result;
 }
@@ -110,10 +159,14 @@ public:
     }
 
 private:
+    // The predecessors of every open node sit in one buffer (`pending_`), each frame's from
+    // `begin` to `end`: a walk opens millions of frames on large taxonomies, too many to give
+    // each a list of its own.
     struct Frame {
         const Node* node;
-        std::vector<Node*> predecessors;
+        std::size_t begin;
         std::size_t next;
+        std::size_t end;
         std::uint64_t mask;
     };
 
@@ -143,20 +196,26 @@ private:
         auto open = [&](const Node& n) {
             s_.aboveStamps[n.index()] = s_.aboveEpoch;
             s_.aboveDone[n.index()] = false;
-            stack_.push_back(Frame{
-                &n, n.predecessors() ? n.predecessors()->values() : std::vector<Node*>{}, 0, 0});
+            const std::size_t begin = pending_.size();
+            if (n.predecessors())
+                n.predecessors()->forEach([&](IriId, Node* p) {
+                    __builtin_prefetch(p); // read soon: wait for all of them together
+                    pending_.push_back(p);
+                });
+            stack_.push_back(Frame{&n, begin, begin, pending_.size(), 0});
         };
         open(y);
         while (true) {
             Frame& f = stack_.back();
-            if (f.next < f.predecessors.size()) {
-                const Node& q = *f.predecessors[f.next++];
+            if (f.next < f.end) {
+                const Node& q = *pending_[f.next++];
                 if (!stamped(q)) {
                     open(q);
                     continue;
                 }
                 if (!s_.aboveDone[q.index()]) {
                     stack_.clear();
+                    pending_.clear();
                     return std::nullopt;
                 }
                 f.mask |= membersAt(q) | s_.aboveMasks[q.index()];
@@ -166,6 +225,7 @@ private:
             std::uint64_t mask = f.mask;
             s_.aboveMasks[done->index()] = mask;
             s_.aboveDone[done->index()] = true;
+            pending_.resize(f.begin);
             stack_.pop_back();
             if (stack_.empty()) return mask;
             stack_.back().mask |= membersAt(*done) | mask;
@@ -177,6 +237,7 @@ private:
     bool plain_;
     std::uint64_t all_ = 0;
     std::vector<Frame> stack_;
+    std::vector<Node*> pending_;
 };
 
 // Sizes the table of normal forms for every class interned so far, which includes the class of
@@ -234,6 +295,9 @@ bool KBWrapper::runSearchTest(IriId subsumed, IriId subsumer) {
     std::shared_ptr<const SemanticDescription> computedB;
     if (b == nullptr) computedB = normalizedDescription(subsumer);
     ++statistics_.subsumptionTests;
+    // Most answers are true and stored: the places they go to load while the test runs.
+    cache_.prefetch(subsumed, subsumer);
+    subsumees_.prefetch(subsumer);
     const SemanticDescription& da = a != nullptr ? *a->description : *computedA;
     const SemanticDescription& db = b != nullptr ? *b->description : *computedB;
     bool answer = da.isSubsumedBy(db);
@@ -430,17 +494,40 @@ std::vector<Node*> KBWrapper::bottomSearch(Node& searchNode, Node& startNode,
     // The rules after the shortcuts: a cached answer, else the descendant rule, else the test.
     NodeAnswers& answers = search_.bottomAnswers;
     answers.clear(taxonomy_.nodeCount());
+    // The cache's true answers for the class are known from the index by subsumer; the cache
+    // itself is read only for a class that has some false answer stored. During the search the
+    // cache gains only the search's own answers, which `answers` holds.
+    NodeMarks& knownTrue = search_.soughtSubsumees;
+    knownTrue.clear(search_.normalForms.size());
+    subsumees_.forEach(s, [&](IriId y) {
+        if (cachedSubsumption({y, s}) == true) knownTrue.insert(static_cast<std::size_t>(y));
+    });
+    // The walk down from the first predecessor (looking for leaves) marks the nodes it reaches:
+    // each lies below that predecessor, which settles the descendant rule when it is the only one.
+    NodeMarks& walked = search_.walked;
+    walked.clear(taxonomy_.nodeCount());
+    const Node* onlyPredecessor = predecessors.size() == 1 ? predecessors.front() : nullptr;
+    auto belowOnlyPredecessor = [&](const Node& y) {
+        return onlyPredecessor != nullptr && &y != onlyPredecessor && walked.contains(y);
+    };
     auto decide = [&](Node& y) {
         if (std::optional<bool> known = answers.find(y)) {
             ++statistics_.cacheHits;
             return *known;
         }
-        if (std::optional<bool> known = cachedSubsumption({y.name(), s})) {
+        const IriId name = y.name();
+        if (knownTrue.contains(static_cast<std::size_t>(name))) {
             ++statistics_.cacheHits;
-            return answers.remember(y, *known);
+            return answers.remember(y, true);
+        }
+        if (mayHaveFalseAnswersFor(name)) {
+            if (std::optional<bool> known = cachedSubsumption({name, s})) {
+                ++statistics_.cacheHits;
+                return answers.remember(y, *known);
+            }
         }
         if (provablyNotSubsumed(y.name(), s)) return answers.remember(y, false);
-        if (!below.belowAll(y)) return answers.remember(y, false);
+        if (!belowOnlyPredecessor(y) && !below.belowAll(y)) return answers.remember(y, false);
         return answers.remember(y, runSearchTest(y.name(), s));
     };
     return depthFirstSearch(startNode, alreadyVisited, [&](Node& node) {
@@ -468,10 +555,11 @@ KBWrapper::positiveLeaves(Node& searchNode, const std::vector<Node*>& predecesso
     NodeMarks& listed = search_.candidates;
     listed.clear(nodeCount);
     std::vector<Node*> candidates;
+    const NodeMarks& knownTrue = search_.soughtSubsumees;
     subsumees_.forEach(s, [&](IriId y) {
         Node* const* leaf = leaves.find(y);
         if (leaf == nullptr || listed.contains(**leaf)) return;
-        if (cachedSubsumption({y, s}) != true) return;
+        if (!knownTrue.contains(static_cast<std::size_t>(y))) return;
         listed.insert(**leaf);
         candidates.push_back(*leaf);
     });
@@ -482,7 +570,6 @@ KBWrapper::positiveLeaves(Node& searchNode, const std::vector<Node*>& predecesso
     if (!predecessors.empty() && taxonomy_.edgesAreSymmetric() &&
         std::none_of(predecessors.begin(), predecessors.end(),
                      [](Node* p) { return p->name() == thing; })) {
-        const std::size_t candidatesFromCache = candidates.size();
         NodeMarks& walked = search_.walked;
         walked.clear(nodeCount);
         std::vector<const Node*> stack{predecessors.front()};
@@ -493,6 +580,8 @@ KBWrapper::positiveLeaves(Node& searchNode, const std::vector<Node*>& predecesso
             const Node* n = stack.back();
             stack.pop_back();
             if (!n->successors()) continue;
+            // Every successor is read below: start loading them all at once.
+            n->successors()->forEach([](IriId, Node* c) { __builtin_prefetch(c); });
             n->successors()->forEach([&](IriId, Node* c) {
                 if (!enumerated || c == &taxonomy_.bottom() || !walked.insert(*c)) return;
                 if (budget-- == 0) {
@@ -517,29 +606,33 @@ KBWrapper::positiveLeaves(Node& searchNode, const std::vector<Node*>& predecesso
                 ranked.emplace_back(leaves.rank(y->name()), y);
             std::sort(ranked.begin(), ranked.end(),
                       [](const auto& a, const auto& b) { return a.first < b.first; });
+            // Each is decided from its normal form: start loading those all at once.
+            const std::vector<KnownNormalForm>& forms = search_.normalForms;
+            for (const auto& [rank, y] : ranked)
+                __builtin_prefetch(&forms[static_cast<std::size_t>(y->name())]);
             for (const auto& [rank, y] : ranked)
                 if (decide(*y)) positives.push_back(y);
             return positives;
         }
-        // The walk marked leaves that the cache does not vouch for: mark only those it does.
-        candidates.resize(candidatesFromCache);
-        listed.clear(nodeCount);
-        for (Node* y : candidates)
-            listed.insert(*y);
     }
 
-    // Scan every leaf; the cheap rules decide almost all of them.
+    // Scan every leaf; the cheap rules decide almost all of them, from the leaf's name (its key
+    // among the leaves) without reading its node: those the cache holds true answers for are
+    // positive, and most others are ruled out by their normal forms.
+    const std::vector<KnownNormalForm>& forms = search_.normalForms;
+    leaves.forEach(
+        [&](IriId id, Node*) { __builtin_prefetch(&forms[static_cast<std::size_t>(id)]); });
     const KnownNormalForm* sought = nullptr;
-    leaves.forEach([&](IriId, Node* y) {
+    leaves.forEach([&](IriId id, Node* y) {
         bool positive;
-        if (y->name() == s || y->name() == nothing) {
+        if (id == s || id == nothing) {
             positive = true;
-        } else if (listed.contains(*y)) {
+        } else if (knownTrue.contains(static_cast<std::size_t>(id))) {
             ++statistics_.cacheHits;
             positive = true;
         } else {
             if (sought == nullptr) sought = knownNormalForm(s);
-            const KnownNormalForm* leaf = sought != nullptr ? knownNormalForm(y->name()) : nullptr;
+            const KnownNormalForm* leaf = sought != nullptr ? knownNormalForm(id) : nullptr;
             if (leaf != nullptr && !leaf->isNothing && ruledOut(*leaf, *sought))
                 positive = false; // cached answers for it, if any, are false
             else

@@ -13,26 +13,29 @@
 namespace dozuv {
 namespace {
 
-// The fillers of all universal restrictions on one role, conjoined. A role met once keeps a
-// pointer to its filler and copies nothing; a second filler on the role starts the merge.
+// The fillers of all universal restrictions on one role, conjoined. Only pointers to them are
+// kept: their conjunction is built when its normal form is not remembered yet, which in large
+// ontologies is rarely (the same combinations recur along many paths).
 struct GatheredFiller {
     OWLIRI role;
     const std::shared_ptr<const SemanticDescription>* first;
     // Further fillers conjoined, in list order.
     std::vector<const std::shared_ptr<const SemanticDescription>*> more;
-    std::optional<SemanticDescription> merged;
 
-    const SemanticDescription& filler() const { return merged ? *merged : **first; }
+    SemanticDescription conjunction() const {
+        SemanticDescription merged(**first);
+        for (const auto* m : more)
+            merged.addAll(**m);
+        return merged;
+    }
 
     void conjoin(const std::shared_ptr<const SemanticDescription>& other) {
         // Conjoining a filler with itself adds nothing to the normal form (its concepts and
         // number restrictions are there already, its universal restrictions merge with
         // themselves), so a filler reached twice is taken once.
-        if (other == *first || std::any_of(more.begin(), more.end(),
-                                           [&](const auto* m) { return *m == other; }))
+        if (other == *first ||
+            std::any_of(more.begin(), more.end(), [&](const auto* m) { return *m == other; }))
             return;
-        if (!merged) merged.emplace(**first);
-        merged->addAll(*other);
         more.push_back(&other);
     }
 };
@@ -60,25 +63,28 @@ public:
                 // description being normalised (an individual's own fillers, say): keeping it
                 // alive for the memo would only grow the memo with every such description.
                 if (g.first->use_count() <= 1)
-                    return std::make_shared<const SemanticDescription>(normalize(g.filler()));
+                    return std::make_shared<const SemanticDescription>(normalize(**g.first));
                 if (const auto* known = single_.find(g.first->get())) return *known;
                 keepAlive_.push_back(*g.first);
-                return single_.store(g.first->get(), nullptr,
-                                     std::make_shared<const SemanticDescription>(normalize(g.filler())));
+                return single_.store(
+                    g.first->get(), nullptr,
+                    std::make_shared<const SemanticDescription>(normalize(**g.first)));
             }
             return single_.get(*g.first, nullptr, [&] {
-                return std::make_shared<const SemanticDescription>(normalize(g.filler()));
+                return std::make_shared<const SemanticDescription>(normalize(**g.first));
             });
         }
         std::vector<const SemanticDescription*> parts{g.first->get()};
-        for (const auto* m : g.more) parts.push_back(m->get());
+        for (const auto* m : g.more)
+            parts.push_back(m->get());
         if (!combined_) combined_ = std::make_unique<Combined>();
         if (auto it = combined_->find(parts); it != combined_->end()) return it->second;
         if (outlivesCall_) {
             keepAlive_.push_back(*g.first);
-            for (const auto* m : g.more) keepAlive_.push_back(*m);
+            for (const auto* m : g.more)
+                keepAlive_.push_back(*m);
         }
-        auto filler = std::make_shared<const SemanticDescription>(normalize(g.filler()));
+        auto filler = std::make_shared<const SemanticDescription>(normalize(g.conjunction()));
         return combined_->emplace(std::move(parts), std::move(filler)).first->second;
     }
 
@@ -174,7 +180,7 @@ SemanticDescription normalizedWith(const SemanticDescription& d, NormalizedFille
         auto it = std::find_if(gathered.begin(), gathered.end(),
                                [&r](const GatheredFiller& g) { return g.role == r.name(); });
         if (it == gathered.end())
-            gathered.push_back(GatheredFiller{r.name(), &r.sharedFiller(), {}, std::nullopt});
+            gathered.push_back(GatheredFiller{r.name(), &r.sharedFiller(), {}});
         else
             it->conjoin(r.sharedFiller());
     }
