@@ -360,15 +360,13 @@ IdOrderedMap<ItemPtr> KBWrapper::aBox(const OWLOntology& ontology, bool normaliz
     const std::vector<OWLNamedIndividual> individuals = ontology.namedIndividualsInSignature();
     out.reserve(individuals.size());
     IndividualDescriptions descriptions(*this, normalized);
-    for (std::size_t i = 0; i < individuals.size(); ++i) {
-        // The map's index is as large as the individuals are many, and entered at random: the
-        // next individual's slot is asked for now, to be at hand once this one is described.
-        if (i + 1 < individuals.size()) out.prefetch(individuals[i + 1].IRI().id());
+    out.assignEach(individuals.size(), [&](std::size_t i) {
         const OWLNamedIndividual& individual = individuals[i];
-        out.assign(individual.IRI().id(),
-                   Item::create(individual.IRI(),
-                                descriptions.describe(individual.typesInOntology(ontology))));
-    }
+        return std::pair<IriId, ItemPtr>(
+            individual.IRI().id(),
+            Item::create(individual.IRI(),
+                         descriptions.describe(individual.typesInOntology(ontology))));
+    });
     return out;
 }
 
