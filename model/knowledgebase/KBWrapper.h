@@ -74,9 +74,9 @@ public:
     std::shared_ptr<const SemanticDescription> normalizedDescription(IriId iriId);
     /// `description` unfolded against the told definitions, not normalised.
     SemanticDescription unfolded(const SemanticDescription& description);
-    /// `description` unfolded as above into `into` (reusing the room of its lists), taking the
-    /// unfoldings of the shared fillers of `fillers` from there when they are still valid, and
-    /// leaving new ones there.
+    /// `description` unfolded as above into `into` (another description, whose lists' room is
+    /// reused), taking the unfoldings of the shared fillers of `fillers` from there when they
+    /// are still valid, and leaving new ones there.
     void unfolded(const SemanticDescription& description, SharedFillers& fillers,
                   SemanticDescription& into);
     /// Translates a class expression into `into`; returns the named classes at its top level.
