@@ -33,11 +33,17 @@ void prefetchLists(const SemanticDescription& d) {
 
 } // namespace
 
-RankingIndex::RankingIndex(const DozuvIdavovid& reasoner) {
-    const DozuvIdavovid::ItemMap& items = reasoner.resourceIndividuals();
-    resources_.reserve(items.size());
+RankingIndex::RankingIndex(const DozuvIdavovid& reasoner)
+    : items_(&reasoner.resourceIndividuals()) {
+    const DozuvIdavovid::ItemMap& items = *items_;
+    iris_.reserve(items.size());
     descriptionOf_.reserve(items.size());
-    items.forEach([&](IriId, const ItemPtr& item) { resources_.push_back(&item); });
+    std::vector<const ItemPtr*> resources;
+    resources.reserve(items.size());
+    items.forEach([&](IriId iri, const ItemPtr& item) {
+        iris_.push_back(iri);
+        resources.push_back(&item);
+    });
     // Resources that share a description are found through a small direct-mapped table of the
     // descriptions met last: a catalogue of offers fits in it whole, while a million distinct
     // descriptions pass through it without growing a table as large as the marketplace. A
@@ -52,9 +58,9 @@ RankingIndex::RankingIndex(const DozuvIdavovid& reasoner) {
     // Room for a description per resource: reserving touches no memory, while growing by
     // copying wrote a million distinct descriptions' numbers several times over.
     descriptions_.reserve(items.size());
-    for (std::size_t i = 0; i < resources_.size(); ++i) {
-        if (i + kAhead < resources_.size()) prefetchObject(resources_[i + kAhead]->get());
-        const SemanticDescription* d = (*resources_[i])->sharedDescription().get();
+    for (std::size_t i = 0; i < resources.size(); ++i) {
+        if (i + kAhead < resources.size()) prefetchObject(resources[i + kAhead]->get());
+        const SemanticDescription* d = (*resources[i])->sharedDescription().get();
         const auto address = reinterpret_cast<std::uintptr_t>(d);
         Recent& slot = recent[(address * 0x9E3779B97F4A7C15ULL >> 40) & (kRecent - 1)];
         if (slot.description != d) {
@@ -72,9 +78,10 @@ namespace {
 /// column by column: the contraction penalties are only needed when incompatible resources
 /// are ranked, and a column never asked for is never allocated.
 struct Scores {
-    std::vector<char> compatible;
-    std::vector<double> contraction; ///< empty, or 0 for compatible descriptions
-    std::vector<double> abduction;
+    template <class T> using Column = std::vector<T, LargeArrayAllocator<T>>;
+    Column<char> compatible;
+    Column<double> contraction; ///< empty, or 0 for compatible descriptions
+    Column<double> abduction;
 };
 
 /// How often the progress line hears of the work.
@@ -132,8 +139,7 @@ std::vector<RankedResource> rankResources(DozuvIdavovid& reasoner, const Ranking
             return scores.contraction[da] < scores.contraction[db];
         if (scores.abduction[da] != scores.abduction[db])
             return scores.abduction[da] < scores.abduction[db];
-        const int byIri =
-            compareText(index.resource(a)->iri().string(), index.resource(b)->iri().string());
+        const int byIri = compareText(index.iri(a).string(), index.iri(b).string());
         // IRIs that differ only in how their characters are composed are equal in text order;
         // load order settles them, so that the ranking never depends on the sort.
         return byIri != 0 ? byIri < 0 : a < b;

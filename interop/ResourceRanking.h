@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/reasoner/DozuvIdavovid.h"
+#include "ontology/LargeArrayAllocator.h"
 
 #include <nlohmann/json.hpp>
 
@@ -32,8 +33,10 @@ class RankingIndex {
 public:
     explicit RankingIndex(const DozuvIdavovid& reasoner);
 
-    std::size_t size() const { return resources_.size(); }
-    const ItemPtr& resource(std::size_t i) const { return *resources_[i]; }
+    std::size_t size() const { return iris_.size(); }
+    const ItemPtr& resource(std::size_t i) const { return *items_->find(iris_[i]); }
+    /// The IRI of resource `i`, at hand without reaching for the resource.
+    OWLIRI iri(std::size_t i) const { return OWLIRI::fromId(iris_[i]); }
     /// The number of descriptions, numbered in order of first use. Resources that share a
     /// description nearly always share its number; one met again after many others may get a
     /// second number.
@@ -43,9 +46,14 @@ public:
     std::uint32_t descriptionOf(std::size_t i) const { return descriptionOf_[i]; }
 
 private:
-    std::vector<const ItemPtr*> resources_;
-    std::vector<std::uint32_t> descriptionOf_;
-    std::vector<const SemanticDescription*> descriptions_;
+    template <class T> using Column = std::vector<T, LargeArrayAllocator<T>>;
+
+    const DozuvIdavovid::ItemMap* items_;
+    // Ties are broken by IRI, and a ranking streams past every resource: the IRIs are kept in
+    // a column of their own rather than read from the resources, one memory miss each.
+    Column<IriId> iris_;
+    Column<std::uint32_t> descriptionOf_;
+    Column<const SemanticDescription*> descriptions_;
 };
 
 /// Called now and then while ranking, with the resources done and their total.

@@ -30,7 +30,8 @@ std::optional<MatchmakingSetup> setUpMatchmaking(const std::string& resourcesFil
                                                  const std::string& requestsFile,
                                                  const std::string& resource,
                                                  const std::string& request, bool followImports,
-                                                 PhaseTimer& timer, int& exitCode) {
+                                                 PhaseTimer& timer, int& exitCode,
+                                                 bool listResources) {
     exitCode = kExitInput;
     std::optional<LoadedReasoner> loaded = loadReasoner(resourcesFile, followImports, timer);
     if (!loaded) return std::nullopt;
@@ -51,10 +52,14 @@ std::optional<MatchmakingSetup> setUpMatchmaking(const std::string& resourcesFil
     });
 
     exitCode = kExitUsage;
-    std::optional<std::vector<ItemPtr>> resources =
-        chosen(reasoner.resourceIndividuals(), resource, "resource", resourcesFile,
-               *setup.loaded.ontology);
-    if (!resources) return std::nullopt;
+    std::optional<std::vector<ItemPtr>> resources;
+    if (listResources || !resource.empty()) {
+        resources = chosen(reasoner.resourceIndividuals(), resource, "resource", resourcesFile,
+                           *setup.loaded.ontology);
+        if (!resources) return std::nullopt;
+    } else {
+        resources.emplace();
+    }
     std::optional<std::vector<ItemPtr>> requests =
         chosen(reasoner.requestIndividuals(), request, "request", setup.requestsFile,
                *setup.requestsOntology);

@@ -22,10 +22,13 @@ struct MatchmakingSetup {
 /// `resource` and `request` (every one when empty; names are resolved as CLASS arguments are,
 /// among the resources and the requests). Absent, with the error printed and `exitCode` set,
 /// when a file cannot be read (kExitInput) or a name is unknown or ambiguous (kExitUsage).
+/// Without `listResources`, `resources` stays empty: a command that walks the reasoner's
+/// resources itself need not copy a list of a million of them.
 std::optional<MatchmakingSetup> setUpMatchmaking(const std::string& resourcesFile,
                                                  const std::string& requestsFile,
                                                  const std::string& resource,
                                                  const std::string& request, bool followImports,
-                                                 PhaseTimer& timer, int& exitCode);
+                                                 PhaseTimer& timer, int& exitCode,
+                                                 bool listResources = true);
 
 } // namespace dozuv::tool

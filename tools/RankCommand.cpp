@@ -35,7 +35,7 @@ int runRankCommand(const RankOptions& options) {
     int exitCode = kExitSuccess;
     std::optional<MatchmakingSetup> setup =
         setUpMatchmaking(options.resources, options.requests, {}, options.request,
-                         !options.noImports, timer, exitCode);
+                         !options.noImports, timer, exitCode, /*listResources=*/false);
     if (!setup) return exitCode;
     DozuvIdavovid& reasoner = *setup->loaded.reasoner;
 

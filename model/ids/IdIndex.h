@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ontology/LargeArrayAllocator.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -106,8 +108,10 @@ private:
         }
     }
 
+    using Slots = std::vector<Slot, LargeArrayAllocator<Slot>>;
+
     void rehash(std::size_t capacity) {
-        std::vector<Slot> old;
+        Slots old;
         old.swap(slots_);
         slots_.assign(capacity, Slot{});
         size_ = 0;
@@ -115,7 +119,8 @@ private:
             if (s.position != kAbsent) assign(s.id, s.position);
     }
 
-    std::vector<Slot> slots_;
+    // An index of a million ids spans tens of megabytes entered at random: in huge pages.
+    Slots slots_;
     std::size_t size_ = 0;
 };
 

@@ -60,6 +60,42 @@ public:
         }
         append(id, std::move(value));
     }
+    /// Stores the `count` pairs (id, value) made by `make(i)`, in order, as `assign` would one
+    /// by one. The values are made first and indexed after: in a large map each id's slot is a
+    /// memory miss, and slots looked up one after the other, with nothing in between, wait for
+    /// memory together rather than in turn. `make` must not use the map.
+    template <class Make> void assignEach(std::size_t count, Make make) {
+        const std::size_t start = entries_.size();
+        if (start + count <= kLinearLimit) {
+            for (std::size_t i = 0; i < count; ++i) {
+                std::pair<Id, V> made = make(i);
+                assign(made.first, std::move(made.second));
+            }
+            return;
+        }
+        entries_.reserve(start + count);
+        erased_.reserve(start + count);
+        for (std::size_t i = 0; i < count; ++i) {
+            std::pair<Id, V> made = make(i);
+            push(made.first, std::move(made.second));
+        }
+        // The entries before `start` are in the index unless the map was searched linearly.
+        const std::size_t from = start > kLinearLimit ? start : 0;
+        index_.reserve(live_);
+        constexpr std::size_t kAhead = 16;
+        for (std::size_t p = from; p < entries_.size(); ++p) {
+            if (p + kAhead < entries_.size()) index_.prefetch(entries_[p + kAhead].first);
+            if (erasedAt(p)) continue;
+            const std::uint32_t q =
+                index_.findOrAssign(entries_[p].first, static_cast<std::uint32_t>(p));
+            if (q == IdIndex::kAbsent) continue;
+            // An id met before keeps its place and takes the later value.
+            entries_[q].second = std::move(entries_[p].second);
+            erased_[p] = true;
+            --live_;
+        }
+        if (live_ * 2 < entries_.size() && entries_.size() > 16) compact();
+    }
     /// Removes `id`; true when it was present.
     bool erase(Id id) {
         std::uint32_t p = position(id);
@@ -132,7 +168,7 @@ private:
     }
 
     void compact() {
-        std::vector<std::pair<Id, V>> kept;
+        std::vector<std::pair<Id, V>, LargeArrayAllocator<std::pair<Id, V>>> kept;
         kept.reserve(live_);
         for (std::size_t i = 0; i < entries_.size(); ++i)
             if (!erased_[i]) kept.push_back(std::move(entries_[i]));
@@ -144,7 +180,7 @@ private:
                 index_.assign(entries_[i].first, static_cast<std::uint32_t>(i));
     }
 
-    std::vector<std::pair<Id, V>> entries_;
+    std::vector<std::pair<Id, V>, LargeArrayAllocator<std::pair<Id, V>>> entries_;
     std::vector<bool> erased_;
     IdIndex index_;
     std::size_t live_ = 0;

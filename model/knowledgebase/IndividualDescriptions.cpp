@@ -78,10 +78,14 @@ IndividualDescriptions::build(const std::vector<OWLClassExpression>& types, Know
     // the memos stay as they were when it was computed; a run that changed them is not taken
     // for later individuals, which unfold again in the changed state.
     const std::uint64_t before = kb_.memoVersion();
-    auto description = std::make_shared<const SemanticDescription>(
-        kb_.unfolded(told_, fillers_).normalized(normalizedFillers_));
+    kb_.unfolded(told_, fillers_, unfolded_);
+    auto description =
+        std::make_shared<const SemanticDescription>(unfolded_.normalized(normalizedFillers_));
     const std::uint64_t after = kb_.memoVersion();
+    // Emptied, so that they hold on to no filler: whether a filler is held elsewhere decides
+    // whether normalisation remembers it.
     clearLists(told_);
+    clearLists(unfolded_);
     known = Known{description, after, before == after};
     return description;
 }

@@ -52,7 +52,9 @@ private:
     bool normalized_;
     bool remembering_ = true;
     std::size_t typesMetAgain_ = 0;
-    SemanticDescription told_; // reused for every individual, so that its lists keep their room
+    // Reused for every individual, so that their lists keep their room.
+    SemanticDescription told_;
+    SemanticDescription unfolded_;
     SharedFillers fillers_;
     // Normal forms of the fillers shared while describing these individuals; it goes with them,
     // so the knowledge base's own memo does not grow with every filler of the individuals.

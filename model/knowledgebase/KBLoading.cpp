@@ -314,10 +314,20 @@ void KBWrapper::translateInto(const OWLClassExpression& expression, SemanticDesc
             into.greaterThanRoles.emplace_back(p->IRI(), expression.cardinality());
         }
         break;
-    case ClassExpressionType::ObjectIntersectionOf:
-        for (const OWLClassExpression& member : expression.asConjunctSet())
-            translateInto(member, into, collectFeatures, depth, named, fillers);
+    case ClassExpressionType::ObjectIntersectionOf: {
+        // The conjuncts, nested intersections flattened and repeats left out, go to a buffer
+        // shared by the whole recursion: nearly every individual's type is an intersection,
+        // and a list of its conjuncts made for each was a fair share of building.
+        const TermStore& store = expression.store();
+        const std::size_t start = conjuncts_.size();
+        collectConjuncts(store, expression.termId());
+        const std::size_t end = conjuncts_.size();
+        for (std::size_t i = start; i < end; ++i)
+            translateInto(OWLClassExpression(store, conjuncts_[i]), into, collectFeatures, depth,
+                          named, fillers);
+        conjuncts_.resize(start);
         break;
+    }
     case ClassExpressionType::ObjectComplementOf:
         if (auto operand = expression.operand()->asOWLClass())
             addConceptUnlessPresent(into.negatedConcepts, operand->IRI());
@@ -326,6 +336,29 @@ void KBWrapper::translateInto(const OWLClassExpression& expression, SemanticDesc
         break;
     }
     if (collectFeatures) collectFeaturesOf(into);
+}
+
+// Appends to `conjuncts_` the conjuncts of the intersection `intersection`, in the order and
+// without the repeats of `OWLClassExpression::asConjunctSet()`.
+void KBWrapper::collectConjuncts(const TermStore& store, TermId intersection) {
+    const std::size_t start = conjuncts_.size();
+    // Nesting depth is unbounded, so the walk keeps its own stack.
+    conjunctStack_.clear();
+    auto pushOperands = [&](TermId t) {
+        std::span<const TermId> operands = store.operands(t);
+        conjunctStack_.insert(conjunctStack_.end(), operands.rbegin(), operands.rend());
+    };
+    pushOperands(intersection);
+    while (!conjunctStack_.empty()) {
+        const TermId t = conjunctStack_.back();
+        conjunctStack_.pop_back();
+        if (store.kind(t) == TermKind::ObjectIntersectionOf) {
+            pushOperands(t);
+            continue;
+        }
+        const auto from = conjuncts_.begin() + static_cast<std::ptrdiff_t>(start);
+        if (std::find(from, conjuncts_.end(), t) == conjuncts_.end()) conjuncts_.push_back(t);
+    }
 }
 
 void KBWrapper::collectFeaturesOf(const SemanticDescription& description) {

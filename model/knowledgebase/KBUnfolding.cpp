@@ -103,7 +103,16 @@ public:
     }
 
     SemanticDescription run(const SemanticDescription& description) {
-        push(&description, nullptr);
+        SemanticDescription result;
+        run(description, result);
+        return result;
+    }
+
+    /// Unfolds `description` into `into`, whose lists keep their room: unfolding merges the
+    /// definitions of its classes one by one, and lists grown afresh for every individual were
+    /// most of the allocations of building a large knowledge base.
+    void run(const SemanticDescription& description, SemanticDescription& into) {
+        push(&description, nullptr, &into);
         while (true) {
             Frame& f = frames_.back();
             if (!f.inAtomics && f.index < f.source->universalRoles.size()) {
@@ -128,7 +137,10 @@ public:
             SharedFillers::Filler* shared = f.sharedFiller;
             const std::uint64_t version = f.versionBefore;
             frames_.pop_back();
-            if (frames_.empty()) return done;
+            if (frames_.empty()) {
+                into = std::move(done);
+                return;
+            }
             if (!frames_.back().inAtomics) {
                 auto filler = std::make_shared<const SemanticDescription>(std::move(done));
                 // Unfolded from an empty iriStack without changing any memo: what unfolding
@@ -174,12 +186,26 @@ private:
         return true;
     }
 
-    void push(const SemanticDescription* source, std::unique_ptr<SemanticDescription> owned) {
+    // `reuse`, when given, lends its lists to the frame's result.
+    void push(const SemanticDescription* source, std::unique_ptr<SemanticDescription> owned,
+              SemanticDescription* reuse = nullptr) {
         Frame& f = frames_.emplace_back();
         f.owned = std::move(owned);
         f.source = f.owned ? f.owned.get() : source;
-        f.result = SemanticDescription(f.source->atomicConcepts, f.source->negatedConcepts,
-                                       f.source->greaterThanRoles, f.source->lessThanRoles, {});
+        if (reuse == nullptr) {
+            f.result = SemanticDescription(f.source->atomicConcepts, f.source->negatedConcepts,
+                                           f.source->greaterThanRoles, f.source->lessThanRoles,
+                                           {});
+            return;
+        }
+        f.result = std::move(*reuse);
+        const SemanticDescription& from = *f.source;
+        f.result.atomicConcepts.assign(from.atomicConcepts.begin(), from.atomicConcepts.end());
+        f.result.negatedConcepts.assign(from.negatedConcepts.begin(), from.negatedConcepts.end());
+        f.result.greaterThanRoles.assign(from.greaterThanRoles.begin(),
+                                         from.greaterThanRoles.end());
+        f.result.lessThanRoles.assign(from.lessThanRoles.begin(), from.lessThanRoles.end());
+        f.result.universalRoles.clear();
     }
 
     // Walks the atomic concepts of `f` from where it stopped; true when it pushed a frame for a
@@ -257,15 +283,16 @@ SemanticDescription KBWrapper::unfolded(const SemanticDescription& description) 
     return Unfolder(*this).run(description);
 }
 
-SemanticDescription KBWrapper::unfolded(const SemanticDescription& description,
-                                        SharedFillers& fillers) {
+void KBWrapper::unfolded(const SemanticDescription& description, SharedFillers& fillers,
+                         SemanticDescription& into) {
     if (features_.contains(KBFeatures::hasThingDefinition) &&
         !holdsId(description.atomicConcepts, thing)) {
         SemanticDescription withThing = description;
         withThing.atomicConcepts.push_back(AtomicConcept::thing());
-        return Unfolder(*this, &fillers).run(withThing);
+        Unfolder(*this, &fillers).run(withThing, into);
+        return;
     }
-    return Unfolder(*this, &fillers).run(description);
+    Unfolder(*this, &fillers).run(description, into);
 }
 
 std::shared_ptr<const SemanticDescription> KBWrapper::normalizedDescription(IriId iriId) {
@@ -333,10 +360,13 @@ IdOrderedMap<ItemPtr> KBWrapper::aBox(const OWLOntology& ontology, bool normaliz
     const std::vector<OWLNamedIndividual> individuals = ontology.namedIndividualsInSignature();
     out.reserve(individuals.size());
     IndividualDescriptions descriptions(*this, normalized);
-    for (const OWLNamedIndividual& individual : individuals)
-        out.assign(individual.IRI().id(),
-                   Item::create(individual.IRI(),
-                                descriptions.describe(individual.typesInOntology(ontology))));
+    out.assignEach(individuals.size(), [&](std::size_t i) {
+        const OWLNamedIndividual& individual = individuals[i];
+        return std::pair<IriId, ItemPtr>(
+            individual.IRI().id(),
+            Item::create(individual.IRI(),
+                         descriptions.describe(individual.typesInOntology(ontology))));
+    });
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include "model/description/NormalizationMemo.h"
 #include "model/ids/IdOrderedMap.h"
 #include "model/knowledgebase/KBTypes.h"
+#include "ontology/TermStore.h"
 #include "ontology/OWLOntology.h"
 
 #include <deque>
@@ -73,9 +74,11 @@ public:
     std::shared_ptr<const SemanticDescription> normalizedDescription(IriId iriId);
     /// `description` unfolded against the told definitions, not normalised.
     SemanticDescription unfolded(const SemanticDescription& description);
-    /// `description` unfolded as above, taking the unfoldings of the shared fillers of
-    /// `fillers` from there when they are still valid, and leaving new ones there.
-    SemanticDescription unfolded(const SemanticDescription& description, SharedFillers& fillers);
+    /// `description` unfolded as above into `into` (another description, whose lists' room is
+    /// reused), taking the unfoldings of the shared fillers of `fillers` from there when they
+    /// are still valid, and leaving new ones there.
+    void unfolded(const SemanticDescription& description, SharedFillers& fillers,
+                  SemanticDescription& into);
     /// Translates a class expression into `into`; returns the named classes at its top level.
     std::vector<OWLClass> load(const OWLClassExpression& expression, SemanticDescription& into,
                                bool collectFeatures);
@@ -127,6 +130,7 @@ private:
     void translateInto(const OWLClassExpression& expression, SemanticDescription& into,
                        bool collectFeatures, int depth, std::vector<OWLClass>* named,
                        SharedFillers* fillers);
+    void collectConjuncts(const TermStore& store, TermId intersection);
     void collectFeaturesOf(const SemanticDescription& description);
     Entry& createEntry(SemanticDescription description, Entry::EquivalenceType type,
                        std::optional<std::vector<IriId>> equivalents);
@@ -176,6 +180,9 @@ private:
     std::optional<std::vector<IriId>> classificationOrder_;
     Statistics statistics_;
     NormalizationMemo normalizationMemo_; // class definitions share fillers
+    // Conjuncts of the intersections being translated, innermost last, and the walk's stack.
+    std::vector<TermId> conjuncts_;
+    std::vector<TermId> conjunctStack_;
     std::uint64_t memoVersion_ = 0;
 };
 

@@ -25,7 +25,7 @@ struct ReferenceMap {
 
 // Random operations on keys that collide in the index (a small range, strides of powers of
 // two) against the reference: the same answers, the same values, the same order, whether the
-// map is small and scanned, indexed, or shrinking back through compaction.
+// map is small and scanned, indexed, filled by batches, or shrinking back through compaction.
 TEST(IdOrderedMap, AgreesWithAListOfPairs) {
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
         std::mt19937 random(seed);
@@ -36,10 +36,24 @@ TEST(IdOrderedMap, AgreesWithAListOfPairs) {
         for (int step = 0; step < 3000; ++step) {
             const std::int64_t id = stride * static_cast<std::int64_t>(random() % range);
             const int value = step;
-            const auto operation = random() % 10;
+            const auto operation = random() % 11;
             const auto it = reference.position(id);
             const bool present = it != reference.entries.end();
-            if (operation < 4) {
+            if (operation == 10) {
+                // A batch, repeats and ids already present included.
+                std::vector<std::pair<std::int64_t, int>> batch;
+                for (auto k = random() % 24; k > 0; --k)
+                    batch.emplace_back(stride * static_cast<std::int64_t>(random() % range),
+                                       step * 100 + static_cast<int>(k));
+                map.assignEach(batch.size(), [&](std::size_t i) { return batch[i]; });
+                for (const auto& [batchId, batchValue] : batch) {
+                    const auto at = reference.position(batchId);
+                    if (at != reference.entries.end())
+                        at->second = batchValue;
+                    else
+                        reference.entries.emplace_back(batchId, batchValue);
+                }
+            } else if (operation < 4) {
                 ASSERT_EQ(map.insert(id, value), !present) << seed << " " << step;
                 if (!present) reference.entries.emplace_back(id, value);
             } else if (operation < 7) {

@@ -106,6 +106,29 @@ TEST(SharedDescriptions, FollowTheMemoOfCyclicDefinitions) {
         ClassAssertion(ObjectAllValuesFrom(:r ObjectAllValuesFrom(:r :Y)) :g))"));
 }
 
+TEST(SharedDescriptions, ShareFillersFromTheirSecondUse) {
+    // A filler is noted the first time and shared from the second; fillers nested in one met
+    // once are shared on their own, and a class's restriction on the same role merges with
+    // either kind.
+    const std::shared_ptr<OWLOntology> ontology = ontologyWith(R"(
+        SubClassOf(:X ObjectAllValuesFrom(:r :A))
+        ClassAssertion(ObjectIntersectionOf(ObjectMinCardinality(1 :q) ObjectAllValuesFrom(:r ObjectIntersectionOf(:A ObjectAllValuesFrom(:s :B)))) :a)
+        ClassAssertion(ObjectIntersectionOf(:X ObjectAllValuesFrom(:r ObjectIntersectionOf(:C ObjectAllValuesFrom(:s :B)))) :b)
+        ClassAssertion(ObjectIntersectionOf(ObjectMinCardinality(2 :q) ObjectAllValuesFrom(:r ObjectIntersectionOf(:A ObjectAllValuesFrom(:s :B)))) :c)
+        ClassAssertion(ObjectIntersectionOf(:X ObjectAllValuesFrom(:r ObjectIntersectionOf(:A ObjectAllValuesFrom(:s :B)))) :d)
+        ClassAssertion(ObjectIntersectionOf(ObjectMinCardinality(3 :q) ObjectAllValuesFrom(:r ObjectIntersectionOf(:A ObjectAllValuesFrom(:s :B)))) :e))");
+    expectLiteralResources(ontology);
+    DozuvIdavovid reasoner(ontology);
+    std::vector<const SemanticDescription*> fillers;
+    reasoner.resourceIndividuals().forEach([&](IriId, const ItemPtr& item) {
+        ASSERT_EQ(item->semanticDescription().universalRoles.size(), 1u);
+        fillers.push_back(item->semanticDescription().universalRoles[0].sharedFiller().get());
+    });
+    ASSERT_EQ(fillers.size(), 5u);
+    EXPECT_EQ(fillers[2], fillers[4]); // the filler of :a, met again by :c and :e
+    EXPECT_NE(fillers[0], fillers[2]);
+}
+
 TEST(SharedDescriptions, ShareTheFillersOfDistinctOffers) {
     auto manager = OWLOntologyManager::create();
     DozuvIdavovid reasoner(parsed(
