@@ -4,6 +4,8 @@
 #include "model/ids/WellKnownIds.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <unordered_set>
 
 namespace dozuv {
@@ -37,6 +39,71 @@ std::vector<const Node*> liveNodesOf(const Taxonomy& taxonomy) {
     }
     if (seen.insert(&taxonomy.bottom()).second) nodes.push_back(&taxonomy.bottom());
     return nodes;
+}
+
+/// The classes `node` stands for: its name and its equivalents, in that order.
+std::vector<IriId> classIdsOf(const Node& node) {
+    std::vector<IriId> out{node.name()};
+    if (node.equivalents()) node.equivalents()->forEach([&](IriId id) { out.push_back(id); });
+    return out;
+}
+
+std::string_view textOf(IriId id) {
+    return OWLIRI::fromId(id).string();
+}
+
+/// The first of `ids` whose IRI is smallest in text order, as `smallestInTextOrder` picks it.
+IriId smallestIdInTextOrder(const std::vector<IriId>& ids) {
+    return *std::min_element(ids.begin(), ids.end(),
+                             [](IriId a, IriId b) { return textLess(textOf(a), textOf(b)); });
+}
+
+/// The text of an axiom after its opening "Keyword(<": its classes' IRIs joined by "> <", then
+/// ">)", read a piece at a time so that two axioms compare without being written out.
+class AxiomTail {
+public:
+    explicit AxiomTail(std::span<const IriId> classes) : classes_(classes) {}
+
+    /// The next non-empty piece of the text; empty at its end.
+    std::string_view next() {
+        while (piece_ < 2 * classes_.size()) {
+            const std::size_t piece = piece_++;
+            const std::string_view text = piece % 2 == 0 ? textOf(classes_[piece / 2])
+                                          : piece_ < 2 * classes_.size() ? "> <"
+                                                                         : ">)";
+            if (!text.empty()) return text;
+        }
+        return {};
+    }
+
+private:
+    std::span<const IriId> classes_;
+    std::size_t piece_ = 0;
+};
+
+/// True when the axiom over `a` sorts before the one over `b` (same keyword) in byte order.
+bool axiomLess(std::span<const IriId> a, std::span<const IriId> b) {
+    AxiomTail tailA(a);
+    AxiomTail tailB(b);
+    std::string_view x = tailA.next();
+    std::string_view y = tailB.next();
+    while (!x.empty() && !y.empty()) {
+        const std::size_t common = std::min(x.size(), y.size());
+        if (const int order = x.substr(0, common).compare(y.substr(0, common)); order != 0)
+            return order < 0;
+        x.remove_prefix(common);
+        y.remove_prefix(common);
+        if (x.empty()) x = tailA.next();
+        if (y.empty()) y = tailB.next();
+    }
+    return x.empty() && !y.empty();
+}
+
+void writeAxiom(std::ostream& out, std::string_view keyword, std::span<const IriId> classes) {
+    out << keyword << '(';
+    for (std::size_t i = 0; i < classes.size(); ++i)
+        out << (i == 0 ? "<" : " <") << textOf(classes[i]) << '>';
+    out << ")\n";
 }
 
 } // namespace
@@ -93,6 +160,46 @@ std::string functionalSyntaxOf(const InferredHierarchy& hierarchy) {
     for (const std::string& axiom : axioms)
         document += axiom + "\n";
     return document + ")\n";
+}
+
+void writeFunctionalSyntax(const KBWrapper& kb, std::ostream& out) {
+    const Taxonomy& taxonomy = kb.taxonomy();
+    // The same axioms as inferredHierarchyOf and functionalSyntaxOf gather, as ids.
+    std::vector<std::array<IriId, 2>> subClassOf;
+    kb.ontology().forEach([&](IriId cls, Entry* const&) {
+        if (cls == thing || cls == nothing) return;
+        const Node* node = taxonomy.node(cls);
+        if (node == nullptr || node == &taxonomy.bottom() || !node->predecessors()) return;
+        node->predecessors()->forEach([&](IriId, Node* const& parent) {
+            subClassOf.push_back({cls, smallestIdInTextOrder(classIdsOf(*parent))});
+        });
+    });
+    std::vector<std::vector<IriId>> equivalentClasses;
+    for (const Node* node : liveNodesOf(taxonomy)) {
+        std::vector<IriId> group = classIdsOf(*node);
+        if (group.size() < 2) continue;
+        std::sort(group.begin(), group.end(),
+                  [](IriId a, IriId b) { return textOf(a) < textOf(b); });
+        group.erase(std::unique(group.begin(), group.end()), group.end());
+        equivalentClasses.push_back(std::move(group));
+    }
+
+    // Every "EquivalentClasses(" line sorts before every "SubClassOf(" line; within a keyword
+    // the lines sort by what follows it.
+    std::sort(
+        equivalentClasses.begin(), equivalentClasses.end(),
+        [](const std::vector<IriId>& a, const std::vector<IriId>& b) { return axiomLess(a, b); });
+    std::sort(subClassOf.begin(), subClassOf.end(),
+              [](const std::array<IriId, 2>& a, const std::array<IriId, 2>& b) {
+                  return axiomLess(a, b);
+              });
+    out << "Ontology(\n";
+    for (const std::vector<IriId>& group : equivalentClasses)
+        writeAxiom(out, "EquivalentClasses", group);
+    for (std::size_t i = 0; i < subClassOf.size(); ++i)
+        if (i == 0 || subClassOf[i] != subClassOf[i - 1])
+            writeAxiom(out, "SubClassOf", subClassOf[i]);
+    out << ")\n";
 }
 
 nlohmann::ordered_json jsonOf(const InferredHierarchy& hierarchy) {

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,10 @@ InferredHierarchy inferredHierarchyOf(const KBWrapper& kb);
 /// axiom a line, `SubClassOf(<C> <P>)` and `EquivalentClasses(<A> <B> …)`, sorted (byte
 /// order), every IRI in full.
 std::string functionalSyntaxOf(const InferredHierarchy& hierarchy);
+
+/// Writes `functionalSyntaxOf(inferredHierarchyOf(kb))` to `out` an axiom at a time, holding
+/// class ids rather than texts, so that a large taxonomy is never held as text whole.
+void writeFunctionalSyntax(const KBWrapper& kb, std::ostream& out);
 
 /// The hierarchy as JSON: `classes`, `consistent` (no class is unsatisfiable), `subClassOf`
 /// (pairs), `equivalentClasses` (groups) and `unsatisfiable`.

@@ -38,14 +38,13 @@ int runClassifyCommand(const ClassifyOptions& options) {
         return kExitSuccess;
     }
     timer.measure("Printing", [&] {
-        const InferredHierarchy hierarchy = inferredHierarchyOf(kb);
         if (options.output.json || options.format == "json") {
             nlohmann::ordered_json json;
             json["file"] = options.file;
-            json.update(jsonOf(hierarchy));
+            json.update(jsonOf(inferredHierarchyOf(kb)));
             printJson(json);
         } else {
-            std::cout << functionalSyntaxOf(hierarchy);
+            writeFunctionalSyntax(kb, std::cout);
         }
     });
     return kExitSuccess;
