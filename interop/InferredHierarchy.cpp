@@ -106,6 +106,83 @@ void writeAxiom(std::ostream& out, std::string_view keyword, std::span<const Iri
     out << ")\n";
 }
 
+/// `text` as a JSON string, as the whole document's dump writes it.
+std::string jsonString(std::string_view text) {
+    return nlohmann::ordered_json(std::string(text))
+        .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+/// Writes `ids` as a JSON array of IRI texts whose closing bracket is `indent` spaces in.
+void writeIriArray(std::ostream& out, std::span<const IriId> ids, std::size_t indent) {
+    if (ids.empty()) {
+        out << "[]";
+        return;
+    }
+    const std::string inner(indent + 2, ' ');
+    out << '[';
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        out << (i == 0 ? "\n" : ",\n") << inner << jsonString(textOf(ids[i]));
+    out << '\n' << std::string(indent, ' ') << ']';
+}
+
+/// Writes `items` as a JSON array of arrays of IRI texts, one level in.
+template <typename Items> void writeIriArrays(std::ostream& out, const Items& items) {
+    if (items.empty()) {
+        out << "[]";
+        return;
+    }
+    out << '[';
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        out << (i == 0 ? "\n" : ",\n") << "    ";
+        writeIriArray(out, items[i], 4);
+    }
+    out << "\n  ]";
+}
+
+/// True when the IRI texts of `a` come before those of `b` (byte order, element by element).
+bool textsLess(std::span<const IriId> a, std::span<const IriId> b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](IriId x, IriId y) { return textOf(x) < textOf(y); });
+}
+
+/// What inferredHierarchyOf reads off the taxonomy, as class ids: each group of equivalents
+/// sorted (byte order) without repeats; the lists in the order met, not sorted, with repeats.
+struct HierarchyIds {
+    std::size_t classes = 0;
+    std::vector<std::array<IriId, 2>> subClassOf;
+    std::vector<std::vector<IriId>> equivalentClasses;
+    std::vector<IriId> unsatisfiable;
+};
+
+bool textLessById(IriId a, IriId b) {
+    return textOf(a) < textOf(b);
+}
+
+HierarchyIds hierarchyIdsOf(const KBWrapper& kb) {
+    const Taxonomy& taxonomy = kb.taxonomy();
+    HierarchyIds ids;
+    kb.ontology().forEach([&](IriId cls, Entry* const&) {
+        if (cls == thing || cls == nothing) return;
+        ++ids.classes;
+        const Node* node = taxonomy.node(cls);
+        if (node == nullptr || node == &taxonomy.bottom() || !node->predecessors()) return;
+        node->predecessors()->forEach([&](IriId, Node* const& parent) {
+            ids.subClassOf.push_back({cls, smallestIdInTextOrder(classIdsOf(*parent))});
+        });
+    });
+    for (const Node* node : liveNodesOf(taxonomy)) {
+        std::vector<IriId> group = classIdsOf(*node);
+        if (group.size() < 2) continue;
+        std::sort(group.begin(), group.end(), textLessById);
+        group.erase(std::unique(group.begin(), group.end()), group.end());
+        ids.equivalentClasses.push_back(std::move(group));
+    }
+    if (taxonomy.bottom().equivalents())
+        taxonomy.bottom().equivalents()->forEach(
+            [&](IriId id) { ids.unsatisfiable.push_back(id); });
+    return ids;
+}
+
 } // namespace
 
 InferredHierarchy inferredHierarchyOf(const KBWrapper& kb) {
@@ -163,42 +240,22 @@ std::string functionalSyntaxOf(const InferredHierarchy& hierarchy) {
 }
 
 void writeFunctionalSyntax(const KBWrapper& kb, std::ostream& out) {
-    const Taxonomy& taxonomy = kb.taxonomy();
-    // The same axioms as inferredHierarchyOf and functionalSyntaxOf gather, as ids.
-    std::vector<std::array<IriId, 2>> subClassOf;
-    kb.ontology().forEach([&](IriId cls, Entry* const&) {
-        if (cls == thing || cls == nothing) return;
-        const Node* node = taxonomy.node(cls);
-        if (node == nullptr || node == &taxonomy.bottom() || !node->predecessors()) return;
-        node->predecessors()->forEach([&](IriId, Node* const& parent) {
-            subClassOf.push_back({cls, smallestIdInTextOrder(classIdsOf(*parent))});
-        });
-    });
-    std::vector<std::vector<IriId>> equivalentClasses;
-    for (const Node* node : liveNodesOf(taxonomy)) {
-        std::vector<IriId> group = classIdsOf(*node);
-        if (group.size() < 2) continue;
-        std::sort(group.begin(), group.end(),
-                  [](IriId a, IriId b) { return textOf(a) < textOf(b); });
-        group.erase(std::unique(group.begin(), group.end()), group.end());
-        equivalentClasses.push_back(std::move(group));
-    }
-
+    HierarchyIds ids = hierarchyIdsOf(kb);
     // Every "EquivalentClasses(" line sorts before every "SubClassOf(" line; within a keyword
     // the lines sort by what follows it.
     std::sort(
-        equivalentClasses.begin(), equivalentClasses.end(),
+        ids.equivalentClasses.begin(), ids.equivalentClasses.end(),
         [](const std::vector<IriId>& a, const std::vector<IriId>& b) { return axiomLess(a, b); });
-    std::sort(subClassOf.begin(), subClassOf.end(),
+    std::sort(ids.subClassOf.begin(), ids.subClassOf.end(),
               [](const std::array<IriId, 2>& a, const std::array<IriId, 2>& b) {
                   return axiomLess(a, b);
               });
     out << "Ontology(\n";
-    for (const std::vector<IriId>& group : equivalentClasses)
+    for (const std::vector<IriId>& group : ids.equivalentClasses)
         writeAxiom(out, "EquivalentClasses", group);
-    for (std::size_t i = 0; i < subClassOf.size(); ++i)
-        if (i == 0 || subClassOf[i] != subClassOf[i - 1])
-            writeAxiom(out, "SubClassOf", subClassOf[i]);
+    for (std::size_t i = 0; i < ids.subClassOf.size(); ++i)
+        if (i == 0 || ids.subClassOf[i] != ids.subClassOf[i - 1])
+            writeAxiom(out, "SubClassOf", ids.subClassOf[i]);
     out << ")\n";
 }
 
@@ -212,6 +269,41 @@ nlohmann::ordered_json jsonOf(const InferredHierarchy& hierarchy) {
     json["equivalentClasses"] = hierarchy.equivalentClasses;
     json["unsatisfiable"] = hierarchy.unsatisfiable;
     return json;
+}
+
+void writeJson(const KBWrapper& kb, const nlohmann::ordered_json& leading, std::ostream& out) {
+    HierarchyIds ids = hierarchyIdsOf(kb);
+    // The orders of inferredHierarchyOf: pairs and groups compared element by element.
+    std::sort(ids.subClassOf.begin(), ids.subClassOf.end(),
+              [](const std::array<IriId, 2>& a, const std::array<IriId, 2>& b) {
+                  return textsLess(a, b);
+              });
+    ids.subClassOf.erase(std::unique(ids.subClassOf.begin(), ids.subClassOf.end()),
+                         ids.subClassOf.end());
+    std::sort(
+        ids.equivalentClasses.begin(), ids.equivalentClasses.end(),
+        [](const std::vector<IriId>& a, const std::vector<IriId>& b) { return textsLess(a, b); });
+    std::sort(ids.unsatisfiable.begin(), ids.unsatisfiable.end(), textLessById);
+
+    out << "{\n";
+    for (const auto& [name, value] : leading.items()) {
+        // A member's value one level in: every line after its first gains two spaces.
+        std::string text =
+            value.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        for (std::size_t at = text.find('\n'); at != std::string::npos;
+             at = text.find('\n', at + 3))
+            text.insert(at + 1, "  ");
+        out << "  " << jsonString(name) << ": " << text << ",\n";
+    }
+    out << "  \"classes\": " << ids.classes << ",\n";
+    out << "  \"consistent\": " << (ids.unsatisfiable.empty() ? "true" : "false") << ",\n";
+    out << "  \"subClassOf\": ";
+    writeIriArrays(out, ids.subClassOf);
+    out << ",\n  \"equivalentClasses\": ";
+    writeIriArrays(out, ids.equivalentClasses);
+    out << ",\n  \"unsatisfiable\": ";
+    writeIriArray(out, ids.unsatisfiable, 2);
+    out << "\n}";
 }
 
 } // namespace dozuv

@@ -43,4 +43,9 @@ void writeFunctionalSyntax(const KBWrapper& kb, std::ostream& out);
 /// (pairs), `equivalentClasses` (groups) and `unsatisfiable`.
 nlohmann::ordered_json jsonOf(const InferredHierarchy& hierarchy);
 
+/// Writes the object `leading` with the members of `jsonOf(inferredHierarchyOf(kb))` after its
+/// own (whose names must differ from those) to `out`, as `dump(2)` prints it with invalid UTF-8
+/// replaced, no line feed after it, holding class ids rather than texts meanwhile.
+void writeJson(const KBWrapper& kb, const nlohmann::ordered_json& leading, std::ostream& out);
+
 } // namespace dozuv

@@ -39,10 +39,10 @@ int runClassifyCommand(const ClassifyOptions& options) {
     }
     timer.measure("Printing", [&] {
         if (options.output.json || options.format == "json") {
-            nlohmann::ordered_json json;
-            json["file"] = options.file;
-            json.update(jsonOf(inferredHierarchyOf(kb)));
-            printJson(json);
+            nlohmann::ordered_json leading;
+            leading["file"] = options.file;
+            writeJson(kb, leading, std::cout);
+            std::cout << '\n';
         } else {
             writeFunctionalSyntax(kb, std::cout);
         }
