@@ -77,3 +77,13 @@ TEST(InferredHierarchyWriter, CorpusOntologiesAreWrittenAsTheWholeDocument) {
         EXPECT_TRUE(both.streamedJson == both.wholeJson) << file;
     }
 }
+
+// No classes, no leading members: every list is empty and the object opens on the hierarchy.
+TEST(InferredHierarchyWriter, AnEmptyHierarchyIsWrittenAsTheWholeDocument) {
+    std::shared_ptr<OWLOntologyManager> manager = OWLOntologyManager::create();
+    ReasonerSession session(loadOntologyText(*manager, "Ontology()\n", "empty.ofn", false));
+    const BothWays both = bothWays(session, nlohmann::ordered_json::object());
+    EXPECT_EQ(both.streamedOfn, "Ontology(\n)\n");
+    EXPECT_EQ(both.streamedOfn, both.wholeOfn);
+    EXPECT_EQ(both.streamedJson, both.wholeJson);
+}
