@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,8 +35,17 @@ InferredHierarchy inferredHierarchyOf(const KBWrapper& kb);
 /// order), every IRI in full.
 std::string functionalSyntaxOf(const InferredHierarchy& hierarchy);
 
+/// Writes `functionalSyntaxOf(inferredHierarchyOf(kb))` to `out` an axiom at a time, holding
+/// class ids rather than texts, so that a large taxonomy is never held as text whole.
+void writeFunctionalSyntax(const KBWrapper& kb, std::ostream& out);
+
 /// The hierarchy as JSON: `classes`, `consistent` (no class is unsatisfiable), `subClassOf`
 /// (pairs), `equivalentClasses` (groups) and `unsatisfiable`.
 nlohmann::ordered_json jsonOf(const InferredHierarchy& hierarchy);
+
+/// Writes the object `leading` with the members of `jsonOf(inferredHierarchyOf(kb))` after its
+/// own (whose names must differ from those) to `out`, as `dump(2)` prints it with invalid UTF-8
+/// replaced, no line feed after it, holding class ids rather than texts meanwhile.
+void writeJson(const KBWrapper& kb, const nlohmann::ordered_json& leading, std::ostream& out);
 
 } // namespace dozuv

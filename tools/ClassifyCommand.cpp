@@ -38,14 +38,13 @@ int runClassifyCommand(const ClassifyOptions& options) {
         return kExitSuccess;
     }
     timer.measure("Printing", [&] {
-        const InferredHierarchy hierarchy = inferredHierarchyOf(kb);
         if (options.output.json || options.format == "json") {
-            nlohmann::ordered_json json;
-            json["file"] = options.file;
-            json.update(jsonOf(hierarchy));
-            printJson(json);
+            nlohmann::ordered_json leading;
+            leading["file"] = options.file;
+            writeJson(kb, leading, std::cout);
+            std::cout << '\n';
         } else {
-            std::cout << functionalSyntaxOf(hierarchy);
+            writeFunctionalSyntax(kb, std::cout);
         }
     });
     return kExitSuccess;
