@@ -24,6 +24,12 @@ struct GatheredFiller {
 
     SemanticDescription conjunction() const {
         SemanticDescription merged(**first);
+        // Universal restrictions are all kept, so their list is sized once: grown by doubling,
+        // the conjunctions of large fillers would hold up to twice the room they use.
+        std::size_t universals = merged.universalRoles.size();
+        for (const auto* m : more)
+            universals += (**m).universalRoles.size();
+        merged.universalRoles.reserve(universals);
         for (const auto* m : more)
             merged.addAll(**m);
         return merged;
