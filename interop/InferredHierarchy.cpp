@@ -11,21 +11,6 @@
 namespace dozuv {
 namespace {
 
-/// The IRI texts of the classes `node` stands for: its name and its equivalents.
-std::vector<std::string> classesOf(const Node& node) {
-    std::vector<std::string> out{std::string(OWLIRI::fromId(node.name()).string())};
-    if (node.equivalents())
-        node.equivalents()->forEach(
-            [&](IriId id) { out.emplace_back(OWLIRI::fromId(id).string()); });
-    return out;
-}
-
-std::string smallestInTextOrder(const std::vector<std::string>& iris) {
-    return *std::min_element(
-        iris.begin(), iris.end(),
-        [](const std::string& a, const std::string& b) { return textLess(a, b); });
-}
-
 /// The nodes of the taxonomy's graph, each once, reached from `top` through the successor
 /// links, in the order first met.
 std::vector<const Node*> liveNodesOf(const Taxonomy& taxonomy) {
@@ -52,7 +37,7 @@ std::string_view textOf(IriId id) {
     return OWLIRI::fromId(id).string();
 }
 
-/// The first of `ids` whose IRI is smallest in text order, as `smallestInTextOrder` picks it.
+/// The first of `ids` whose IRI is smallest in text order.
 IriId smallestIdInTextOrder(const std::vector<IriId>& ids) {
     return *std::min_element(ids.begin(), ids.end(),
                              [](IriId a, IriId b) { return textLess(textOf(a), textOf(b)); });
@@ -145,7 +130,7 @@ bool textsLess(std::span<const IriId> a, std::span<const IriId> b) {
                                         [](IriId x, IriId y) { return textOf(x) < textOf(y); });
 }
 
-/// What inferredHierarchyOf reads off the taxonomy, as class ids: each group of equivalents
+/// What the hierarchy reads off the taxonomy, as class ids: each group of equivalents
 /// sorted (byte order) without repeats; the lists in the order met, not sorted, with repeats.
 struct HierarchyIds {
     std::size_t classes = 0;
@@ -186,37 +171,25 @@ HierarchyIds hierarchyIdsOf(const KBWrapper& kb) {
 } // namespace
 
 InferredHierarchy inferredHierarchyOf(const KBWrapper& kb) {
-    const Taxonomy& taxonomy = kb.taxonomy();
-    const std::vector<const Node*> nodes = liveNodesOf(taxonomy);
-
+    const HierarchyIds ids = hierarchyIdsOf(kb);
     InferredHierarchy hierarchy;
-    kb.ontology().forEach([&](IriId cls, Entry* const&) {
-        if (cls == thing || cls == nothing) return;
-        ++hierarchy.classes;
-        const Node* node = taxonomy.node(cls);
-        if (node == nullptr || node == &taxonomy.bottom() || !node->predecessors()) return;
-        const std::string sub(OWLIRI::fromId(cls).string());
-        node->predecessors()->forEach([&](IriId, Node* const& parent) {
-            hierarchy.subClassOf.emplace_back(sub, smallestInTextOrder(classesOf(*parent)));
-        });
-    });
+    hierarchy.classes = ids.classes;
+    for (const auto& [sub, super] : ids.subClassOf)
+        hierarchy.subClassOf.emplace_back(textOf(sub), textOf(super));
     std::sort(hierarchy.subClassOf.begin(), hierarchy.subClassOf.end());
     hierarchy.subClassOf.erase(
         std::unique(hierarchy.subClassOf.begin(), hierarchy.subClassOf.end()),
         hierarchy.subClassOf.end());
 
-    for (const Node* node : nodes) {
-        std::vector<std::string> group = classesOf(*node);
-        if (group.size() < 2) continue;
-        std::sort(group.begin(), group.end());
-        group.erase(std::unique(group.begin(), group.end()), group.end());
-        hierarchy.equivalentClasses.push_back(std::move(group));
+    for (const std::vector<IriId>& group : ids.equivalentClasses) {
+        std::vector<std::string>& texts = hierarchy.equivalentClasses.emplace_back();
+        for (IriId id : group)
+            texts.emplace_back(textOf(id));
     }
     std::sort(hierarchy.equivalentClasses.begin(), hierarchy.equivalentClasses.end());
 
-    if (taxonomy.bottom().equivalents())
-        taxonomy.bottom().equivalents()->forEach(
-            [&](IriId id) { hierarchy.unsatisfiable.emplace_back(OWLIRI::fromId(id).string()); });
+    for (IriId id : ids.unsatisfiable)
+        hierarchy.unsatisfiable.emplace_back(textOf(id));
     std::sort(hierarchy.unsatisfiable.begin(), hierarchy.unsatisfiable.end());
     return hierarchy;
 }
