@@ -3,6 +3,7 @@
 #include "DemoCommand.h"
 #include "EquivalentsCommand.h"
 #include "ExitCode.h"
+#include "HugePageHeap.h"
 #include "MatchCommand.h"
 #include "RankCommand.h"
 #include "SatCommand.h"
@@ -72,6 +73,7 @@ int run(int argc, char** argv) {
 
 // The `dozuv` program: one subcommand per task, each in a file of its own.
 int main(int argc, char** argv) {
+    dozuv::tool::restartWithHugePageHeap(argc, argv);
     try {
         return run(argc, argv);
     } catch (const std::exception& error) {

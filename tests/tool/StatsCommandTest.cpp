@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
+
+#include <unistd.h>
 
 using namespace dozuv::testing;
 
@@ -119,4 +124,57 @@ TEST(StatsCommand, ExitCodesAndMessages) {
     ToolRun statsHelp = runTool({"stats", "--help"});
     EXPECT_EQ(statsHelp.exitCode, 0);
     EXPECT_NE(statsHelp.out.find("--no-imports"), std::string::npos) << statsHelp.out;
+}
+
+// A large input makes the program start itself again with other allocator settings: what
+// it reads, prints and reports must not depend on that, nor on what the user already set.
+TEST(StatsCommand, LargeInputGivesTheSameAnswersWhateverTheAllocatorSettings) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("dozuv-stats-large-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string good = (folder / "large.ofn").string();
+    const std::string bad = (folder / "large-malformed.ofn").string();
+    {
+        std::ofstream out(good);
+        out << "Prefix(:=<http://example.org/large#>)\nOntology(<http://example.org/large>\n";
+        for (int i = 1; i < 60000; ++i)
+            out << "SubClassOf(:ClassNumber" << i << " :ClassNumber" << i / 2
+                << ")\nClassAssertion(:ClassNumber" << i << " :individual" << i << ")\n";
+        out << ")\n";
+    }
+    std::filesystem::copy_file(good, bad);
+    std::ofstream(bad, std::ios::app) << "SubClassOf(:A\n";
+    ASSERT_GT(std::filesystem::file_size(good), 3u << 20);
+
+    const auto withoutTime = [](const std::string& json) {
+        nlohmann::json counts = nlohmann::json::parse(json);
+        counts.erase("parseMillis");
+        return counts.dump();
+    };
+    const char* saved = std::getenv("GLIBC_TUNABLES");
+    const std::string before = saved ? saved : "";
+    std::set<std::string> answers, errors;
+    for (const char* tunables : {static_cast<const char*>(nullptr), "glibc.malloc.tcache_count=4",
+                                 "glibc.malloc.hugetlb=0", "glibc.malloc.hugetlb=1"}) {
+        SCOPED_TRACE(tunables ? tunables : "(unset)");
+        if (tunables)
+            ::setenv("GLIBC_TUNABLES", tunables, 1);
+        else
+            ::unsetenv("GLIBC_TUNABLES");
+        ToolRun run = runTool({"stats", "--json", good});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        answers.insert(withoutTime(run.out));
+        ToolRun failed = runTool({"stats", bad});
+        EXPECT_EQ(failed.exitCode, 2);
+        errors.insert(failed.err);
+    }
+    if (saved)
+        ::setenv("GLIBC_TUNABLES", before.c_str(), 1);
+    else
+        ::unsetenv("GLIBC_TUNABLES");
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(answers.size(), 1u);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors.begin()->find("large-malformed.ofn:120002:"), std::string::npos)
+        << *errors.begin();
 }
