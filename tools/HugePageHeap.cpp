@@ -22,8 +22,9 @@
 namespace dozuv::tool {
 namespace {
 
-// Below this much input, starting again costs more than the faults it saves.
-constexpr std::uintmax_t kLargeInput = std::uintmax_t{2} << 20;
+// Below this much input, starting again saves a few tens of milliseconds at most, and the
+// larger pages cost a megabyte or two of memory, a share that counts in a small run.
+constexpr std::uintmax_t kLargeInput = std::uintmax_t{16} << 20;
 // A compressed document holds several times its size in text.
 constexpr std::uintmax_t kCompressedFactor = 8;
 

@@ -137,14 +137,14 @@ TEST(StatsCommand, LargeInputGivesTheSameAnswersWhateverTheAllocatorSettings) {
     {
         std::ofstream out(good);
         out << "Prefix(:=<http://example.org/large#>)\nOntology(<http://example.org/large>\n";
-        for (int i = 1; i < 60000; ++i)
+        for (int i = 1; i < 200000; ++i)
             out << "SubClassOf(:ClassNumber" << i << " :ClassNumber" << i / 2
                 << ")\nClassAssertion(:ClassNumber" << i << " :individual" << i << ")\n";
         out << ")\n";
     }
     std::filesystem::copy_file(good, bad);
     std::ofstream(bad, std::ios::app) << "SubClassOf(:A\n";
-    ASSERT_GT(std::filesystem::file_size(good), 3u << 20);
+    ASSERT_GT(std::filesystem::file_size(good), 17u << 20);
 
     const auto withoutTime = [](const std::string& json) {
         nlohmann::json counts = nlohmann::json::parse(json);
@@ -154,8 +154,9 @@ TEST(StatsCommand, LargeInputGivesTheSameAnswersWhateverTheAllocatorSettings) {
     const char* saved = std::getenv("GLIBC_TUNABLES");
     const std::string before = saved ? saved : "";
     std::set<std::string> answers, errors;
+    // Unset and another tunable: the program restarts; its own tunable set: it does not.
     for (const char* tunables : {static_cast<const char*>(nullptr), "glibc.malloc.tcache_count=4",
-                                 "glibc.malloc.hugetlb=0", "glibc.malloc.hugetlb=1"}) {
+                                 "glibc.malloc.hugetlb=0"}) {
         SCOPED_TRACE(tunables ? tunables : "(unset)");
         if (tunables)
             ::setenv("GLIBC_TUNABLES", tunables, 1);
@@ -175,6 +176,6 @@ TEST(StatsCommand, LargeInputGivesTheSameAnswersWhateverTheAllocatorSettings) {
     std::filesystem::remove_all(folder);
     EXPECT_EQ(answers.size(), 1u);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors.begin()->find("large-malformed.ofn:120002:"), std::string::npos)
+    EXPECT_NE(errors.begin()->find("large-malformed.ofn:400002:"), std::string::npos)
         << *errors.begin();
 }
