@@ -66,11 +66,22 @@ void restartWithHugePageHeap(int argc, char** argv) {
     std::optional<std::string> before;
     if (const char* value = std::getenv(kVariable)) before = value;
     if (before && before->find(kTunable) != std::string::npos) return;
+    // Under valgrind, the restarted program would run outside it.
+    if (const char* preload = std::getenv("LD_PRELOAD");
+        preload != nullptr && std::string_view(preload).find("vgpreload") != std::string::npos)
+        return;
     if (inputBytes(argc, argv) < kLargeInput) return;
     std::string tunables = before ? *before + ":" : std::string();
     tunables.append(kTunable).append("=1");
     if (::setenv(kVariable, tunables.c_str(), 1) != 0) return;
-    ::execv("/proc/self/exe", argv);
+    // By its path rather than through /proc/self/exe: under an emulator or an instrumenting
+    // tool, that link names the tool's own executable.
+    std::string self(4096, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size());
+    if (length > 0 && static_cast<std::size_t>(length) < self.size()) {
+        self.resize(static_cast<std::size_t>(length));
+        ::execv(self.c_str(), argv);
+    }
     // Still here: no restart. The environment goes back to what the user gave.
     if (before)
         ::setenv(kVariable, before->c_str(), 1);
