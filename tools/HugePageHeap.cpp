@@ -24,7 +24,7 @@ namespace {
 
 // Below this much input, starting again saves a few tens of milliseconds at most, and the
 // larger pages cost a megabyte or two of memory, a share that counts in a small run.
-constexpr std::uintmax_t kLargeInput = std::uintmax_t{16} << 20;
+constexpr std::uintmax_t kLargeInput = std::uintmax_t{8} << 20;
 // A compressed document holds several times its size in text.
 constexpr std::uintmax_t kCompressedFactor = 8;
 

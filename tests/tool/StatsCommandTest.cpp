@@ -137,14 +137,14 @@ TEST(StatsCommand, LargeInputGivesTheSameAnswersWhateverTheAllocatorSettings) {
     {
         std::ofstream out(good);
         out << "Prefix(:=<http://example.org/large#>)\nOntology(<http://example.org/large>\n";
-        for (int i = 1; i < 200000; ++i)
+        for (int i = 1; i < 110000; ++i)
             out << "SubClassOf(:ClassNumber" << i << " :ClassNumber" << i / 2
                 << ")\nClassAssertion(:ClassNumber" << i << " :individual" << i << ")\n";
         out << ")\n";
     }
     std::filesystem::copy_file(good, bad);
     std::ofstream(bad, std::ios::app) << "SubClassOf(:A\n";
-    ASSERT_GT(std::filesystem::file_size(good), 17u << 20);
+    ASSERT_GT(std::filesystem::file_size(good), 9u << 20);
 
     const auto withoutTime = [](const std::string& json) {
         nlohmann::json counts = nlohmann::json::parse(json);
@@ -176,6 +176,6 @@ TEST(StatsCommand, LargeInputGivesTheSameAnswersWhateverTheAllocatorSettings) {
     std::filesystem::remove_all(folder);
     EXPECT_EQ(answers.size(), 1u);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors.begin()->find("large-malformed.ofn:400002:"), std::string::npos)
+    EXPECT_NE(errors.begin()->find("large-malformed.ofn:220002:"), std::string::npos)
         << *errors.begin();
 }
