@@ -19,7 +19,12 @@
 #define DOZUV_SANITIZED_BUILD 1
 #endif
 
+#if defined(__GLIBC__) && !defined(DOZUV_SANITIZED_BUILD)
+#define DOZUV_RESTART_WITH_HUGE_PAGES 1
+#endif
+
 namespace dozuv::tool {
+#ifdef DOZUV_RESTART_WITH_HUGE_PAGES
 namespace {
 
 // Below this much input, starting again saves a few tens of milliseconds at most, and the
@@ -51,6 +56,7 @@ std::uintmax_t inputBytes(int argc, char** argv) {
 }
 
 } // namespace
+#endif
 
 // A loaded knowledge base is millions of small objects, and glibc's allocator grows its heap
 // in pages of 4 KB, which the kernel hands out one fault at a time. On large inputs those
@@ -60,7 +66,7 @@ std::uintmax_t inputBytes(int argc, char** argv) {
 // program sets it and starts itself again. A user's own setting of it, either way, is left
 // alone; it also marks the restarted run, which therefore never restarts.
 void restartWithHugePageHeap(int argc, char** argv) {
-#if defined(__GLIBC__) && !defined(DOZUV_SANITIZED_BUILD)
+#ifdef DOZUV_RESTART_WITH_HUGE_PAGES
     constexpr std::string_view kTunable = "glibc.malloc.hugetlb";
     constexpr const char* kVariable = "GLIBC_TUNABLES";
     std::optional<std::string> before;
