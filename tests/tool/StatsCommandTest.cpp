@@ -129,6 +129,13 @@ TEST(StatsCommand, ExitCodesAndMessages) {
 // A large input makes the program start itself again with other allocator settings: what
 // it reads, prints and reports must not depend on that, nor on what the user already set.
 TEST(StatsCommand, LargeInputGivesTheSameAnswersWhateverTheAllocatorSettings) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "sanitised builds of the program never restart";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "sanitised builds of the program never restart";
+#endif
+#endif
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                          ("dozuv-stats-large-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
