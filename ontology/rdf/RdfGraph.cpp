@@ -13,9 +13,15 @@ RdfNodeId RdfGraph::addNode(RdfNodeKind kind, std::uint32_t value, RdfTerm term)
 }
 
 RdfNodeId RdfGraph::iriNode(std::string_view text) {
-    return iriNodes_.findOrAdd(
-        hashBytes(text), [&](RdfNodeId node) { return iri(node).string() == text; },
+    const std::uint64_t hash = hashBytes(text);
+    RecentIri& recent = recentIris_[hash % kRecentIris];
+    if (recent.hash == hash && recent.node != kNoRdfNode && iri(recent.node).string() == text)
+        return recent.node;
+    const RdfNodeId node = iriNodes_.findOrAdd(
+        hash, [&](RdfNodeId candidate) { return iri(candidate).string() == text; },
         [&] { return addNode(RdfNodeKind::Iri, OWLIRI::create(text).index(), rdfTermOf(text)); });
+    recent = {hash, node};
+    return node;
 }
 
 RdfNodeId RdfGraph::blankNode(std::string_view label) {

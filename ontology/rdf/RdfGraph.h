@@ -80,12 +80,21 @@ public:
 private:
     RdfNodeId addNode(RdfNodeKind kind, std::uint32_t value, RdfTerm term);
 
+    // The IRI nodes met last, by the low bits of their hash: documents name the same subject,
+    // predicates and types triple after triple, and a hit here touches no large table.
+    struct RecentIri {
+        std::uint64_t hash = 0;
+        RdfNodeId node = kNoRdfNode;
+    };
+    static constexpr std::size_t kRecentIris = 1024;
+
     TermStore& terms_;
     LargeArray<RdfNodeKind> kinds_;
     LargeArray<std::uint32_t> values_;
     LargeArray<RdfTerm> termsByNode_;
     LargeArray<RdfTriple> triples_;
-    HashIndex iriNodes_;   // texts live in the IRI table
+    HashIndex iriNodes_; // texts live in the IRI table
+    std::unique_ptr<RecentIri[]> recentIris_ = std::make_unique<RecentIri[]>(kRecentIris);
     HashIndex blankNodes_; // texts live in labels_
     std::vector<std::string_view> blankLabels_;
     TextArena labels_;

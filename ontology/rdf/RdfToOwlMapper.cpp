@@ -169,6 +169,7 @@ private:
 
 constexpr std::size_t kMaxWarningLines = 100;
 constexpr int kMaxAnnotationNesting = 16;
+constexpr std::uint8_t kNoEntityKind = UINT8_MAX;
 
 class Mapper {
 public:
@@ -179,6 +180,7 @@ public:
           declared_(graph.nodeCount(), 0), inferred_(graph.nodeCount(), 0),
           roles_(graph.nodeCount(), NodeRole::None), translation_(graph.nodeCount(), kNoTerm),
           states_(graph.nodeCount(), TranslationState::Unvisited),
+          entityKinds_(graph.nodeCount(), kNoEntityKind), iriTerms_(graph.nodeCount(), kNoTerm),
           listStamps_(graph.nodeCount(), 0), isReifiedSubject_(graph.nodeCount(), false) {}
 
     RdfMappingReport run() {
@@ -567,7 +569,21 @@ private:
 
     // ---- Entities and leaves ---------------------------------------------------------------
 
-    TermId entity(TermKind kind, RdfNodeId n) { return terms_.entity(kind, graph_.iri(n)); }
+    // A node is used many times and nearly always as one kind of entity: the term it gave last
+    // is kept, so that only its first use looks it up in the term store.
+    TermId entity(TermKind kind, RdfNodeId n) {
+        if (entityKinds_[n] != static_cast<std::uint8_t>(kind)) {
+            translation_[n] = terms_.entity(kind, graph_.iri(n));
+            entityKinds_[n] = static_cast<std::uint8_t>(kind);
+        }
+        return translation_[n];
+    }
+
+    // The bare IRI of an IRI node (as the subject or value of an annotation).
+    TermId iriTerm(RdfNodeId n) {
+        if (iriTerms_[n] == kNoTerm) iriTerms_[n] = terms_.iri(graph_.iri(n));
+        return iriTerms_[n];
+    }
 
     TermId anonymousIndividual(RdfNodeId n) {
         label_.assign("_:");
@@ -632,7 +648,7 @@ private:
     TermId annotationValue(RdfNodeId n) {
         switch (graph_.kind(n)) {
         case RdfNodeKind::Iri:
-            return terms_.iri(graph_.iri(n));
+            return iriTerm(n);
         case RdfNodeKind::Blank:
             return anonymousIndividual(n);
         case RdfNodeKind::Literal:
@@ -1051,8 +1067,8 @@ private:
                        RdfNodeId annotationSource) {
         std::vector<TermId> operands(arguments.begin(), arguments.end());
         annotationsOf(annotationSource, operands);
-        queue(terms_.makePending(
-            kind, operands, 0, static_cast<std::uint32_t>(operands.size() - arguments.size())));
+        queue(terms_.makePending(kind, operands, 0,
+                                 static_cast<std::uint32_t>(operands.size() - arguments.size())));
     }
 
     void queue(TermId axiom) {
@@ -1407,8 +1423,7 @@ private:
         switch (kind) {
         case PropertyKind::Annotation:
             emit(domain ? TermKind::AnnotationPropertyDomain : TermKind::AnnotationPropertyRange,
-                 {annotationProperty(s), graph_.isIri(o) ? terms_.iri(graph_.iri(o)) : kNoTerm},
-                 key);
+                 {annotationProperty(s), graph_.isIri(o) ? iriTerm(o) : kNoTerm}, key);
             return;
         case PropertyKind::Data:
             emit(domain ? TermKind::DataPropertyDomain : TermKind::DataPropertyRange,
@@ -1492,8 +1507,10 @@ private:
     std::vector<std::uint8_t> declared_;
     std::vector<std::uint8_t> inferred_;
     std::vector<NodeRole> roles_;
-    std::vector<TermId> translation_;
+    std::vector<TermId> translation_; // of a blank node; of an IRI node, see entity()
     std::vector<TranslationState> states_;
+    std::vector<std::uint8_t> entityKinds_; // by IRI node: the TermKind of translation_
+    std::vector<TermId> iriTerms_;
     mutable std::vector<std::uint32_t> listStamps_;
     mutable std::uint32_t stamp_ = 0;
     ReifiedTriples reifiedAxioms_;
