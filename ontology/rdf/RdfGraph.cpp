@@ -17,7 +17,7 @@ RdfNodeId RdfGraph::iriNode(std::string_view text) {
     RecentIri& recent = recentIris_[hash % kRecentIris];
     if (recent.hash == hash && recent.node != kNoRdfNode && iri(recent.node).string() == text)
         return recent.node;
-    const RdfNodeId node = iriNodes_.findOrAdd(
+    const RdfNodeId node = iriNodes_->findOrAdd(
         hash, [&](RdfNodeId candidate) { return iri(candidate).string() == text; },
         [&] { return addNode(RdfNodeKind::Iri, OWLIRI::create(text).index(), rdfTermOf(text)); });
     recent = {hash, node};
@@ -25,7 +25,7 @@ RdfNodeId RdfGraph::iriNode(std::string_view text) {
 }
 
 RdfNodeId RdfGraph::blankNode(std::string_view label) {
-    return blankNodes_.findOrAdd(
+    return blankNodes_->findOrAdd(
         hashBytes(label), [&](RdfNodeId node) { return blankLabel(node) == label; },
         [&] {
             std::string_view stored = labels_.store(label);
@@ -86,6 +86,10 @@ void RdfGraph::buildIndex() {
     for (std::uint32_t i = 0; i < triples_.size(); ++i)
         bySubject_[subjectOffsets_[triples_[i].subject + 1]++] = i;
     subjectOffsets_.resize(kinds_.size() + 1);
+    iriNodes_.reset();
+    recentIris_.reset();
+    blankNodes_.reset();
+    literalNodes_ = {};
 }
 
 } // namespace dozuv

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,7 +53,8 @@ public:
     void addTriple(RdfNodeId subject, RdfNodeId predicate, RdfNodeId object) {
         triples_.push_back({subject, predicate, object});
     }
-    /// Indexes the triples by subject. Called once, after the last triple.
+    /// Indexes the triples by subject. Called once, after the last triple: it also lets go of
+    /// the tables that find nodes by their text, so no node can be added after it.
     void buildIndex();
 
     std::size_t nodeCount() const { return kinds_.size(); }
@@ -93,9 +95,10 @@ private:
     LargeArray<std::uint32_t> values_;
     LargeArray<RdfTerm> termsByNode_;
     LargeArray<RdfTriple> triples_;
-    HashIndex iriNodes_; // texts live in the IRI table
+    // The tables that find nodes while the document is read; the mapping needs none of them.
+    std::optional<HashIndex> iriNodes_{std::in_place}; // texts live in the IRI table
     std::unique_ptr<RecentIri[]> recentIris_ = std::make_unique<RecentIri[]>(kRecentIris);
-    HashIndex blankNodes_; // texts live in labels_
+    std::optional<HashIndex> blankNodes_{std::in_place}; // texts live in labels_
     std::vector<std::string_view> blankLabels_;
     TextArena labels_;
     std::uint32_t freshBlankCount_ = 0;
