@@ -17,9 +17,26 @@ RdfNodeId RdfGraph::iriNode(std::string_view text) {
     RecentIri& recent = recentIris_[hash % kRecentIris];
     if (recent.hash == hash && recent.node != kNoRdfNode && iri(recent.node).string() == text)
         return recent.node;
-    const RdfNodeId node = iriNodes_->findOrAdd(
-        hash, [&](RdfNodeId candidate) { return iri(candidate).string() == text; },
-        [&] { return addNode(RdfNodeKind::Iri, OWLIRI::create(text).index(), rdfTermOf(text)); });
+    // The IRI table is asked first, as it must be for a new IRI: its index then finds the node
+    // without a second lookup by text.
+    const std::uint32_t index = OWLIRI::create(text).index();
+    RdfNodeId node;
+    if (index >= firstNewIri_) {
+        const std::size_t at = index - firstNewIri_;
+        if (at >= nodesOfNewIris_.size())
+            nodesOfNewIris_.resize(std::max<std::size_t>(at + 1, nodesOfNewIris_.size() * 2),
+                                   kNoRdfNode);
+        node = nodesOfNewIris_[at];
+        if (node == kNoRdfNode) {
+            node = addNode(RdfNodeKind::Iri, index, rdfTermOf(text));
+            nodesOfNewIris_[at] = node;
+        }
+    } else {
+        node = nodesOfOldIris_->findOrAdd(
+            std::uint64_t{index} * 0x9E3779B97F4A7C15ULL,
+            [&](RdfNodeId candidate) { return values_[candidate] == index; },
+            [&] { return addNode(RdfNodeKind::Iri, index, rdfTermOf(text)); });
+    }
     recent = {hash, node};
     return node;
 }
@@ -86,7 +103,8 @@ void RdfGraph::buildIndex() {
     for (std::uint32_t i = 0; i < triples_.size(); ++i)
         bySubject_[subjectOffsets_[triples_[i].subject + 1]++] = i;
     subjectOffsets_.resize(kinds_.size() + 1);
-    iriNodes_.reset();
+    nodesOfNewIris_ = {};
+    nodesOfOldIris_.reset();
     recentIris_.reset();
     blankNodes_.reset();
     literalNodes_ = {};

@@ -96,7 +96,11 @@ private:
     LargeArray<RdfTerm> termsByNode_;
     LargeArray<RdfTriple> triples_;
     // The tables that find nodes while the document is read; the mapping needs none of them.
-    std::optional<HashIndex> iriNodes_{std::in_place}; // texts live in the IRI table
+    // IRI nodes by the index of their IRI: those the IRI table took in since the graph began,
+    // in a flat array; those it knew before (the vocabulary, other documents), in a table.
+    std::uint32_t firstNewIri_ = static_cast<std::uint32_t>(OWLIRI::internedCount());
+    LargeArray<RdfNodeId> nodesOfNewIris_;
+    std::optional<HashIndex> nodesOfOldIris_{std::in_place};
     std::unique_ptr<RecentIri[]> recentIris_ = std::make_unique<RecentIri[]>(kRecentIris);
     std::optional<HashIndex> blankNodes_{std::in_place}; // texts live in labels_
     std::vector<std::string_view> blankLabels_;

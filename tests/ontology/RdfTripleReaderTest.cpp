@@ -207,13 +207,16 @@ TEST(RdfTripleReader, TurtleAndNTriplesReadLikeRaptor) {
     expectSameAsRaptor(terms, ntriples, "t.nt", OntologySyntax::NTriples);
 }
 
-// Far more IRIs than the graph keeps at hand, looked up again in other orders: each IRI stays
-// one node, and no two IRIs share one.
+// Far more IRIs than the graph keeps at hand, some known to the IRI table before the graph
+// began and some new, looked up again in other orders: each IRI stays one node, and no two
+// IRIs share one.
 TEST(RdfGraph, EachIriIsOneNodeWhateverTheOrderOfLookups) {
-    TermStore terms;
-    RdfGraph graph(terms);
     constexpr std::uint32_t kCount = 5000;
     auto text = [](std::uint32_t i) { return "http://example.org/g#n" + std::to_string(i); };
+    for (std::uint32_t i = 0; i < kCount; i += 3)
+        OWLIRI::create(text(i));
+    TermStore terms;
+    RdfGraph graph(terms);
     std::vector<RdfNodeId> nodes;
     for (std::uint32_t i = 0; i < kCount; ++i)
         nodes.push_back(graph.iriNode(text(i)));
