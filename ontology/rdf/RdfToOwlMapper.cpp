@@ -1,5 +1,6 @@
 #include "RdfToOwlMapper.h"
 
+#include "ontology/LargeArray.h"
 #include "ontology/OWLOntologyManager.h"
 
 #include <algorithm>
@@ -171,17 +172,27 @@ constexpr std::size_t kMaxWarningLines = 100;
 constexpr int kMaxAnnotationNesting = 16;
 constexpr std::uint8_t kNoEntityKind = UINT8_MAX;
 
+template <class T> LargeArray<T> filled(std::size_t count, T value) {
+    LargeArray<T> array;
+    array.assign(count, value);
+    return array;
+}
+
 class Mapper {
 public:
     Mapper(const RdfGraph& graph, OWLOntology& ontology, std::uint64_t documentNumber,
            std::string_view documentName)
         : graph_(graph), ontology_(ontology), terms_(ontology.mutableTerms()),
           documentNumber_(documentNumber), documentName_(documentName),
-          declared_(graph.nodeCount(), 0), inferred_(graph.nodeCount(), 0),
-          roles_(graph.nodeCount(), NodeRole::None), translation_(graph.nodeCount(), kNoTerm),
-          states_(graph.nodeCount(), TranslationState::Unvisited),
-          entityKinds_(graph.nodeCount(), kNoEntityKind), iriTerms_(graph.nodeCount(), kNoTerm),
-          listStamps_(graph.nodeCount(), 0), isReifiedSubject_(graph.nodeCount(), false) {}
+          declared_(filled<std::uint8_t>(graph.nodeCount(), 0)),
+          inferred_(filled<std::uint8_t>(graph.nodeCount(), 0)),
+          roles_(filled(graph.nodeCount(), NodeRole::None)),
+          translation_(filled(graph.nodeCount(), kNoTerm)),
+          states_(filled(graph.nodeCount(), TranslationState::Unvisited)),
+          entityKinds_(filled(graph.nodeCount(), kNoEntityKind)),
+          iriTerms_(filled(graph.nodeCount(), kNoTerm)),
+          listStamps_(filled<std::uint32_t>(graph.nodeCount(), 0)),
+          isReifiedSubject_(graph.nodeCount(), false) {}
 
     RdfMappingReport run() {
         assignRoles();
@@ -1504,14 +1515,15 @@ private:
     RdfMappingReport report_;
     std::size_t droppedWarnings_ = 0;
 
-    std::vector<std::uint8_t> declared_;
-    std::vector<std::uint8_t> inferred_;
-    std::vector<NodeRole> roles_;
-    std::vector<TermId> translation_; // of a blank node; of an IRI node, see entity()
-    std::vector<TranslationState> states_;
-    std::vector<std::uint8_t> entityKinds_; // by IRI node: the TermKind of translation_
-    std::vector<TermId> iriTerms_;
-    mutable std::vector<std::uint32_t> listStamps_;
+    // By node; in large arrays, whose pages a big document's mapping gets a few at a time.
+    LargeArray<std::uint8_t> declared_;
+    LargeArray<std::uint8_t> inferred_;
+    LargeArray<NodeRole> roles_;
+    LargeArray<TermId> translation_; // of a blank node; of an IRI node, see entity()
+    LargeArray<TranslationState> states_;
+    LargeArray<std::uint8_t> entityKinds_; // by IRI node: the TermKind of translation_
+    LargeArray<TermId> iriTerms_;
+    mutable LargeArray<std::uint32_t> listStamps_;
     mutable std::uint32_t stamp_ = 0;
     ReifiedTriples reifiedAxioms_;
     std::vector<bool> isReifiedSubject_; // by node: the source of some owl:Axiom
