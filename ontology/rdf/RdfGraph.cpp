@@ -32,9 +32,12 @@ RdfNodeId RdfGraph::iriNode(std::string_view text) {
             nodesOfNewIris_[at] = node;
         }
     } else {
+        // The table keeps the top half of a hash as the tag of each entry: an odd multiple of
+        // the index, taken modulo 2^32, is a different tag for each index, so a matching tag
+        // is the same IRI and no entry needs reading.
+        const std::uint32_t tag = index * 0x9E3779B1U;
         node = nodesOfOldIris_->findOrAdd(
-            std::uint64_t{index} * 0x9E3779B97F4A7C15ULL,
-            [&](RdfNodeId candidate) { return values_[candidate] == index; },
+            std::uint64_t{tag} << 32, [](RdfNodeId) { return true; },
             [&] { return addNode(RdfNodeKind::Iri, index, rdfTermOf(text)); });
     }
     recent = {hash, node};
