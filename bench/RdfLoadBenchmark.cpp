@@ -1,8 +1,9 @@
-// Loading the largest RDF/XML file of the corpus (ordo.owl, 39 MB) and the compressed OWL/XML
-// one (go.owl.xml.xz, 144 MB once decompressed), split into stages: Raptor alone (the floor
-// that a reader built on it can approach), Raptor into the triple graph, and the whole load
-// with the mapping to OWL. Throughput is in bytes of the (decompressed) document per second;
-// peak_rss_MB is the process's peak resident memory when the benchmark ends.
+// Loading the largest RDF/XML file of the corpus (ordo.owl, 39 MB), the compressed OWL/XML
+// one (go.owl.xml.xz, 144 MB once decompressed) and a generated N-Triples document, split
+// into stages: the parser alone (the floor that a reader built on it can approach), the parser
+// into the triple graph, and the whole load with the mapping to OWL. Throughput is in bytes of the
+// (decompressed) document per second; peak_rss_MB is the process's peak resident memory when the
+// benchmark ends.
 
 #include "ontology/DocumentSource.h"
 #include "ontology/OWLOntologyManager.h"
@@ -137,6 +138,75 @@ void BM_LoadCommonCoreTurtle(benchmark::State& state) {
     loadCorpusFile(state, "CommonCoreOntologiesMerged.ttl");
 }
 BENCHMARK(BM_LoadCommonCoreTurtle)->Unit(benchmark::kMillisecond);
+
+// A generated OWL ontology as N-Triples: `classes` classes, each declared and labelled, under
+// one parent; every tenth also under an existential restriction (a blank node).
+std::string generatedNTriples(std::size_t classes) {
+    const std::string ns = "<http://example.org/gen#";
+    const std::string rdf = "<http://www.w3.org/1999/02/22-rdf-syntax-ns#";
+    const std::string rdfs = "<http://www.w3.org/2000/01/rdf-schema#";
+    const std::string owl = "<http://www.w3.org/2002/07/owl#";
+    std::string text;
+    text.reserve(classes * 420);
+    auto triple = [&](const std::string& s, const std::string& p, const std::string& o) {
+        text.append(s).append(" ").append(p).append(" ").append(o).append(" .\n");
+    };
+    auto cls = [&](std::size_t i) { return ns + "C" + std::to_string(i) + ">"; };
+    triple("<http://example.org/gen>", rdf + "type>", owl + "Ontology>");
+    for (std::size_t p = 0; p < 20; ++p)
+        triple(ns + "p" + std::to_string(p) + ">", rdf + "type>", owl + "ObjectProperty>");
+    for (std::size_t i = 0; i < classes; ++i) {
+        triple(cls(i), rdf + "type>", owl + "Class>");
+        triple(cls(i), rdfs + "subClassOf>", cls(i / 2));
+        triple(cls(i), rdfs + "label>", "\"class number " + std::to_string(i) + "\"@en");
+        if (i % 10 == 0) {
+            const std::string r = "_:r" + std::to_string(i);
+            triple(cls(i), rdfs + "subClassOf>", r);
+            triple(r, rdf + "type>", owl + "Restriction>");
+            triple(r, owl + "onProperty>", ns + "p" + std::to_string(i % 20) + ">");
+            triple(r, owl + "someValuesFrom>", cls(i / 3));
+        }
+    }
+    return text;
+}
+
+// Serd into the triple graph, then the whole load, of a generated N-Triples document of
+// `state.range(0)` classes.
+void BM_ParseGeneratedNTriples(benchmark::State& state) {
+    const std::string text = generatedNTriples(static_cast<std::size_t>(state.range(0)));
+    std::size_t triples = 0;
+    for (auto _ : state) {
+        auto source = DocumentSource::fromText(text, "generated.nt");
+        TermStore terms;
+        RdfGraph graph(terms);
+        if (auto error = readSerdTriples(*source, OntologySyntax::NTriples, graph)) {
+            state.SkipWithError(error->toString().c_str());
+            return;
+        }
+        triples = graph.triples().size();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(text.size() * state.iterations()));
+    state.counters["triples"] = static_cast<double>(triples);
+}
+BENCHMARK(BM_ParseGeneratedNTriples)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_LoadGeneratedNTriples(benchmark::State& state) {
+    const std::string text = generatedNTriples(static_cast<std::size_t>(state.range(0)));
+    std::size_t axioms = 0;
+    for (auto _ : state) {
+        auto manager = OWLOntologyManager::create();
+        LoadResult result = manager->loadOntologyFromText(text, "generated.nt");
+        if (!result) {
+            state.SkipWithError(result.error->toString().c_str());
+            return;
+        }
+        axioms = result.ontology->axiomCount();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(text.size() * state.iterations()));
+    state.counters["axioms"] = static_cast<double>(axioms);
+    state.counters["peak_rss_MB"] = peakResidentMegabytes();
+}
+BENCHMARK(BM_LoadGeneratedNTriples)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_DecompressGoXz(benchmark::State& state) {
     std::filesystem::path path = corpusFile("go.owl.xml.xz");

@@ -13,13 +13,39 @@ RdfNodeId RdfGraph::addNode(RdfNodeKind kind, std::uint32_t value, RdfTerm term)
 }
 
 RdfNodeId RdfGraph::iriNode(std::string_view text) {
-    return iriNodes_.findOrAdd(
-        hashBytes(text), [&](RdfNodeId node) { return iri(node).string() == text; },
-        [&] { return addNode(RdfNodeKind::Iri, OWLIRI::create(text).index(), rdfTermOf(text)); });
+    const std::uint64_t hash = hashBytes(text);
+    RecentIri& recent = recentIris_[hash % kRecentIris];
+    if (recent.hash == hash && recent.node != kNoRdfNode && iri(recent.node).string() == text)
+        return recent.node;
+    // The IRI table is asked first, as it must be for a new IRI: its index then finds the node
+    // without a second lookup by text.
+    const std::uint32_t index = OWLIRI::create(text).index();
+    RdfNodeId node;
+    if (index >= firstNewIri_) {
+        const std::size_t at = index - firstNewIri_;
+        if (at >= nodesOfNewIris_.size())
+            nodesOfNewIris_.resize(std::max<std::size_t>(at + 1, nodesOfNewIris_.size() * 2),
+                                   kNoRdfNode);
+        node = nodesOfNewIris_[at];
+        if (node == kNoRdfNode) {
+            node = addNode(RdfNodeKind::Iri, index, rdfTermOf(text));
+            nodesOfNewIris_[at] = node;
+        }
+    } else {
+        // The table keeps the top half of a hash as the tag of each entry: an odd multiple of
+        // the index, taken modulo 2^32, is a different tag for each index, so a matching tag
+        // is the same IRI and no entry needs reading.
+        const std::uint32_t tag = index * 0x9E3779B1U;
+        node = nodesOfOldIris_->findOrAdd(
+            std::uint64_t{tag} << 32, [](RdfNodeId) { return true; },
+            [&] { return addNode(RdfNodeKind::Iri, index, rdfTermOf(text)); });
+    }
+    recent = {hash, node};
+    return node;
 }
 
 RdfNodeId RdfGraph::blankNode(std::string_view label) {
-    return blankNodes_.findOrAdd(
+    return blankNodes_->findOrAdd(
         hashBytes(label), [&](RdfNodeId node) { return blankLabel(node) == label; },
         [&] {
             std::string_view stored = labels_.store(label);
@@ -80,6 +106,11 @@ void RdfGraph::buildIndex() {
     for (std::uint32_t i = 0; i < triples_.size(); ++i)
         bySubject_[subjectOffsets_[triples_[i].subject + 1]++] = i;
     subjectOffsets_.resize(kinds_.size() + 1);
+    nodesOfNewIris_ = {};
+    nodesOfOldIris_.reset();
+    recentIris_.reset();
+    blankNodes_.reset();
+    literalNodes_ = {};
 }
 
 } // namespace dozuv

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,7 +53,8 @@ public:
     void addTriple(RdfNodeId subject, RdfNodeId predicate, RdfNodeId object) {
         triples_.push_back({subject, predicate, object});
     }
-    /// Indexes the triples by subject. Called once, after the last triple.
+    /// Indexes the triples by subject. Called once, after the last triple: it also lets go of
+    /// the tables that find nodes by their text, so no node can be added after it.
     void buildIndex();
 
     std::size_t nodeCount() const { return kinds_.size(); }
@@ -80,13 +82,27 @@ public:
 private:
     RdfNodeId addNode(RdfNodeKind kind, std::uint32_t value, RdfTerm term);
 
+    // The IRI nodes met last, by the low bits of their hash: documents name the same subject,
+    // predicates and types triple after triple, and a hit here touches no large table.
+    struct RecentIri {
+        std::uint64_t hash = 0;
+        RdfNodeId node = kNoRdfNode;
+    };
+    static constexpr std::size_t kRecentIris = 1024;
+
     TermStore& terms_;
     LargeArray<RdfNodeKind> kinds_;
     LargeArray<std::uint32_t> values_;
     LargeArray<RdfTerm> termsByNode_;
     LargeArray<RdfTriple> triples_;
-    HashIndex iriNodes_;   // texts live in the IRI table
-    HashIndex blankNodes_; // texts live in labels_
+    // The tables that find nodes while the document is read; the mapping needs none of them.
+    // IRI nodes by the index of their IRI: those the IRI table took in since the graph began,
+    // in a flat array; those it knew before (the vocabulary, other documents), in a table.
+    std::uint32_t firstNewIri_ = static_cast<std::uint32_t>(OWLIRI::internedCount());
+    LargeArray<RdfNodeId> nodesOfNewIris_;
+    std::optional<HashIndex> nodesOfOldIris_{std::in_place};
+    std::unique_ptr<RecentIri[]> recentIris_ = std::make_unique<RecentIri[]>(kRecentIris);
+    std::optional<HashIndex> blankNodes_{std::in_place}; // texts live in labels_
     std::vector<std::string_view> blankLabels_;
     TextArena labels_;
     std::uint32_t freshBlankCount_ = 0;

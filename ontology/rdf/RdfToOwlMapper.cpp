@@ -1,5 +1,6 @@
 #include "RdfToOwlMapper.h"
 
+#include "ontology/LargeArray.h"
 #include "ontology/OWLOntologyManager.h"
 
 #include <algorithm>
@@ -169,6 +170,13 @@ private:
 
 constexpr std::size_t kMaxWarningLines = 100;
 constexpr int kMaxAnnotationNesting = 16;
+constexpr std::uint8_t kNoEntityKind = UINT8_MAX;
+
+template <class T> LargeArray<T> filled(std::size_t count, T value) {
+    LargeArray<T> array;
+    array.assign(count, value);
+    return array;
+}
 
 class Mapper {
 public:
@@ -176,10 +184,15 @@ public:
            std::string_view documentName)
         : graph_(graph), ontology_(ontology), terms_(ontology.mutableTerms()),
           documentNumber_(documentNumber), documentName_(documentName),
-          declared_(graph.nodeCount(), 0), inferred_(graph.nodeCount(), 0),
-          roles_(graph.nodeCount(), NodeRole::None), translation_(graph.nodeCount(), kNoTerm),
-          states_(graph.nodeCount(), TranslationState::Unvisited),
-          listStamps_(graph.nodeCount(), 0), isReifiedSubject_(graph.nodeCount(), false) {}
+          declared_(filled<std::uint8_t>(graph.nodeCount(), 0)),
+          inferred_(filled<std::uint8_t>(graph.nodeCount(), 0)),
+          roles_(filled(graph.nodeCount(), NodeRole::None)),
+          translation_(filled(graph.nodeCount(), kNoTerm)),
+          states_(filled(graph.nodeCount(), TranslationState::Unvisited)),
+          entityKinds_(filled(graph.nodeCount(), kNoEntityKind)),
+          iriTerms_(filled(graph.nodeCount(), kNoTerm)),
+          listStamps_(filled<std::uint32_t>(graph.nodeCount(), 0)),
+          isReifiedSubject_(graph.nodeCount(), false) {}
 
     RdfMappingReport run() {
         assignRoles();
@@ -567,7 +580,21 @@ private:
 
     // ---- Entities and leaves ---------------------------------------------------------------
 
-    TermId entity(TermKind kind, RdfNodeId n) { return terms_.entity(kind, graph_.iri(n)); }
+    // A node is used many times and nearly always as one kind of entity: the term it gave last
+    // is kept, so that only its first use looks it up in the term store.
+    TermId entity(TermKind kind, RdfNodeId n) {
+        if (entityKinds_[n] != static_cast<std::uint8_t>(kind)) {
+            translation_[n] = terms_.entity(kind, graph_.iri(n));
+            entityKinds_[n] = static_cast<std::uint8_t>(kind);
+        }
+        return translation_[n];
+    }
+
+    // The bare IRI of an IRI node (as the subject or value of an annotation).
+    TermId iriTerm(RdfNodeId n) {
+        if (iriTerms_[n] == kNoTerm) iriTerms_[n] = terms_.iri(graph_.iri(n));
+        return iriTerms_[n];
+    }
 
     TermId anonymousIndividual(RdfNodeId n) {
         label_.assign("_:");
@@ -632,7 +659,7 @@ private:
     TermId annotationValue(RdfNodeId n) {
         switch (graph_.kind(n)) {
         case RdfNodeKind::Iri:
-            return terms_.iri(graph_.iri(n));
+            return iriTerm(n);
         case RdfNodeKind::Blank:
             return anonymousIndividual(n);
         case RdfNodeKind::Literal:
@@ -1051,8 +1078,8 @@ private:
                        RdfNodeId annotationSource) {
         std::vector<TermId> operands(arguments.begin(), arguments.end());
         annotationsOf(annotationSource, operands);
-        queue(terms_.makePending(
-            kind, operands, 0, static_cast<std::uint32_t>(operands.size() - arguments.size())));
+        queue(terms_.makePending(kind, operands, 0,
+                                 static_cast<std::uint32_t>(operands.size() - arguments.size())));
     }
 
     void queue(TermId axiom) {
@@ -1407,8 +1434,7 @@ private:
         switch (kind) {
         case PropertyKind::Annotation:
             emit(domain ? TermKind::AnnotationPropertyDomain : TermKind::AnnotationPropertyRange,
-                 {annotationProperty(s), graph_.isIri(o) ? terms_.iri(graph_.iri(o)) : kNoTerm},
-                 key);
+                 {annotationProperty(s), graph_.isIri(o) ? iriTerm(o) : kNoTerm}, key);
             return;
         case PropertyKind::Data:
             emit(domain ? TermKind::DataPropertyDomain : TermKind::DataPropertyRange,
@@ -1489,12 +1515,15 @@ private:
     RdfMappingReport report_;
     std::size_t droppedWarnings_ = 0;
 
-    std::vector<std::uint8_t> declared_;
-    std::vector<std::uint8_t> inferred_;
-    std::vector<NodeRole> roles_;
-    std::vector<TermId> translation_;
-    std::vector<TranslationState> states_;
-    mutable std::vector<std::uint32_t> listStamps_;
+    // By node; in large arrays, whose pages a big document's mapping gets a few at a time.
+    LargeArray<std::uint8_t> declared_;
+    LargeArray<std::uint8_t> inferred_;
+    LargeArray<NodeRole> roles_;
+    LargeArray<TermId> translation_; // of a blank node; of an IRI node, see entity()
+    LargeArray<TranslationState> states_;
+    LargeArray<std::uint8_t> entityKinds_; // by IRI node: the TermKind of translation_
+    LargeArray<TermId> iriTerms_;
+    mutable LargeArray<std::uint32_t> listStamps_;
     mutable std::uint32_t stamp_ = 0;
     ReifiedTriples reifiedAxioms_;
     std::vector<bool> isReifiedSubject_; // by node: the source of some owl:Axiom

@@ -171,6 +171,9 @@ private:
     RdfNodeId node(const SerdNode* node) {
         switch (node->type) {
         case SERD_URI:
+            // An absolute IRI (every one in N-Triples) is taken as the parser holds it.
+            if (serd_uri_string_has_scheme(node->buf)) return graph_.iriNode(view(node));
+            [[fallthrough]];
         case SERD_CURIE:
             if (!expand(node, iri_)) {
                 fail(node, "cannot expand '" + std::string(view(node)) + "' to an IRI");

@@ -107,6 +107,39 @@ TEST_F(RdfMapping, PunnedPropertyIsReadByItsValue) {
         r, make(TermKind::DataPropertyAssertion, {dataProperty("p"), individual("x"), v})));
 }
 
+// One IRI used in turn as a class, an individual and an annotation subject: each use gets
+// the entity of its own kind, whatever kind the use before it took.
+TEST_F(RdfMapping, PunnedIriGivesEachUseItsOwnKindOfEntity) {
+    LoadResult r = loadTurtle(R"(
+        :p a owl:ObjectProperty .
+        :A a owl:Class .
+        :A a owl:NamedIndividual .
+        :A rdfs:subClassOf :B .
+        :A :p :x .
+        :A rdfs:label "a" .
+        :x a :A .
+        :B rdfs:subClassOf :A .
+        :y :p :A .
+    )");
+    ASSERT_TRUE(r) << r.error->toString();
+    EXPECT_TRUE(r.warnings.empty());
+    EXPECT_TRUE(contains(r, make(TermKind::Declaration, {cls("A")})));
+    EXPECT_TRUE(contains(r, make(TermKind::Declaration, {individual("A")})));
+    EXPECT_TRUE(contains(r, make(TermKind::SubClassOf, {cls("A"), cls("B")})));
+    EXPECT_TRUE(contains(r, make(TermKind::SubClassOf, {cls("B"), cls("A")})));
+    EXPECT_TRUE(contains(r, make(TermKind::ClassAssertion, {cls("A"), individual("x")})));
+    EXPECT_TRUE(contains(r, make(TermKind::ObjectPropertyAssertion,
+                                 {objectProperty("p"), individual("A"), individual("x")})));
+    EXPECT_TRUE(contains(r, make(TermKind::ObjectPropertyAssertion,
+                                 {objectProperty("p"), individual("y"), individual("A")})));
+    TermId label = terms().entity(TermKind::AnnotationProperty,
+                                  OWLIRI::create("http://www.w3.org/2000/01/rdf-schema#label"));
+    TermId a = terms().literal("a", OWLIRI::create("http://www.w3.org/2001/XMLSchema#string"));
+    EXPECT_TRUE(
+        contains(r, make(TermKind::AnnotationAssertion, {label, terms().iri(iri("A")), a})));
+    EXPECT_EQ(r.ontology->axiomCount(), 9u);
+}
+
 TEST_F(RdfMapping, ReifiedAxiomIsOneAnnotatedAxiom) {
     LoadResult r = loadTurtle(R"(
         :A rdfs:subClassOf :B .

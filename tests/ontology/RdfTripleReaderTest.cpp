@@ -207,4 +207,29 @@ TEST(RdfTripleReader, TurtleAndNTriplesReadLikeRaptor) {
     expectSameAsRaptor(terms, ntriples, "t.nt", OntologySyntax::NTriples);
 }
 
+// Far more IRIs than the graph keeps at hand, some known to the IRI table before the graph
+// began and some new, looked up again in other orders: each IRI stays one node, and no two
+// IRIs share one.
+TEST(RdfGraph, EachIriIsOneNodeWhateverTheOrderOfLookups) {
+    constexpr std::uint32_t kCount = 5000;
+    auto text = [](std::uint32_t i) { return "http://example.org/g#n" + std::to_string(i); };
+    for (std::uint32_t i = 0; i < kCount; i += 3)
+        OWLIRI::create(text(i));
+    TermStore terms;
+    RdfGraph graph(terms);
+    std::vector<RdfNodeId> nodes;
+    for (std::uint32_t i = 0; i < kCount; ++i)
+        nodes.push_back(graph.iriNode(text(i)));
+    std::vector<RdfNodeId> sorted = nodes;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    for (std::uint32_t step : {1u, 7u, 1021u, 4999u})
+        for (std::uint32_t k = 0; k < kCount; ++k) {
+            const std::uint32_t i = static_cast<std::uint32_t>(std::uint64_t{k} * step % kCount);
+            ASSERT_EQ(graph.iriNode(text(kCount - 1 - i)), nodes[kCount - 1 - i]) << step;
+            ASSERT_EQ(graph.iri(nodes[i]).string(), text(i));
+        }
+    EXPECT_EQ(graph.nodeCount(), kCount);
+}
+
 } // namespace
