@@ -250,7 +250,7 @@ void sizeNormalForms(SearchState& state) {
 } // namespace
 
 const KnownNormalForm* KBWrapper::knownNormalForm(IriId nodeName) {
-    std::vector<KnownNormalForm>& forms = search_.normalForms;
+    auto& forms = search_.normalForms;
     const auto at = static_cast<std::size_t>(nodeName);
     // Not known: the test computes the form itself (every node's class is in the table).
     if (at >= forms.size()) return nullptr;
@@ -366,7 +366,7 @@ std::vector<Node*> KBWrapper::positiveSuccessors(Node& searchNode, Node& node) {
         if (!wide) {
             // Each decision reads an answer and a normal form by class id: start loading those
             // of all the successors at once rather than waiting for each in turn.
-            const std::vector<KnownNormalForm>& forms = search_.normalForms;
+            const auto& forms = search_.normalForms;
             successors.forEach([&](IriId id, Node*) {
                 const auto at = static_cast<std::size_t>(id);
                 search_.topAnswers.prefetch(at);
@@ -607,7 +607,7 @@ KBWrapper::positiveLeaves(Node& searchNode, const std::vector<Node*>& predecesso
             std::sort(ranked.begin(), ranked.end(),
                       [](const auto& a, const auto& b) { return a.first < b.first; });
             // Each is decided from its normal form: start loading those all at once.
-            const std::vector<KnownNormalForm>& forms = search_.normalForms;
+            const auto& forms = search_.normalForms;
             for (const auto& [rank, y] : ranked)
                 __builtin_prefetch(&forms[static_cast<std::size_t>(y->name())]);
             for (const auto& [rank, y] : ranked)
@@ -619,7 +619,7 @@ KBWrapper::positiveLeaves(Node& searchNode, const std::vector<Node*>& predecesso
     // Scan every leaf; the cheap rules decide almost all of them, from the leaf's name (its key
     // among the leaves) without reading its node: those the cache holds true answers for are
     // positive, and most others are ruled out by their normal forms.
-    const std::vector<KnownNormalForm>& forms = search_.normalForms;
+    const auto& forms = search_.normalForms;
     leaves.forEach(
         [&](IriId id, Node*) { __builtin_prefetch(&forms[static_cast<std::size_t>(id)]); });
     const KnownNormalForm* sought = nullptr;
