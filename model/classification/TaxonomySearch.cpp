@@ -580,8 +580,12 @@ KBWrapper::positiveLeaves(Node& searchNode, const std::vector<Node*>& predecesso
             const Node* n = stack.back();
             stack.pop_back();
             if (!n->successors()) continue;
-            // Every successor is read below: start loading them all at once.
-            n->successors()->forEach([](IriId, Node* c) { __builtin_prefetch(c); });
+            // Every successor is read below: start loading them all at once (both lines that
+            // hold its number, marks and the size of its successor set).
+            n->successors()->forEach([](IriId, Node* c) {
+                __builtin_prefetch(c);
+                __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+            });
             n->successors()->forEach([&](IriId, Node* c) {
                 if (!enumerated || c == &taxonomy_.bottom() || !walked.insert(*c)) return;
                 if (budget-- == 0) {
@@ -591,8 +595,12 @@ KBWrapper::positiveLeaves(Node& searchNode, const std::vector<Node*>& predecesso
                 // With every edge recorded on both ends, the leaves are the nodes that list
                 // the bottom node as a successor: asked of the node, which the walk reads
                 // anyway, rather than of the large map of all leaves.
-                if (c->successors() && c->successors()->contains(nothing) && listed.insert(*c))
-                    candidates.push_back(c);
+                if (c->hasNothingSuccessor()) {
+                    if (listed.insert(*c)) candidates.push_back(c);
+                    // Below a leaf whose only successor is the bottom node there is nothing
+                    // more to walk: not reading its successors saves a memory miss per leaf.
+                    if (c->successors()->size() == 1) return;
+                }
                 stack.push_back(c);
             });
         }
