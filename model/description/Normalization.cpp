@@ -3,6 +3,7 @@
 #include "model/description/FillerMemo.h"
 #include "model/description/ListOperations.h"
 #include "model/description/NormalizationMemo.h"
+#include "model/ids/IdIndex.h"
 #include "model/ids/IdLookup.h"
 #include "model/ids/WellKnownIds.h"
 
@@ -53,12 +54,26 @@ struct GatheredFiller {
     void conjoin(const std::shared_ptr<const SemanticDescription>& other) {
         // Conjoining a filler with itself adds nothing to the normal form (its concepts and
         // number restrictions are there already, its universal restrictions merge with
-        // themselves), so a filler reached twice is taken once.
-        if (other == *first ||
-            std::any_of(more.begin(), more.end(), [&](const auto* m) { return *m == other; }))
+        // themselves), so a filler reached twice is taken once. Past a few fillers they are
+        // told apart by an index: a role may gather thousands.
+        if (other == *first) return;
+        if (more.size() < kScanned) {
+            if (std::any_of(more.begin(), more.end(), [&](const auto* m) { return *m == other; }))
+                return;
+            more.push_back(&other);
+            if (more.size() == kScanned)
+                for (const auto* m : more)
+                    seen.assign(key(*m), 0);
             return;
-        more.push_back(&other);
+        }
+        if (seen.findOrAssign(key(other), 0) == IdIndex::kAbsent) more.push_back(&other);
     }
+
+    static constexpr std::size_t kScanned = 16;
+    static std::int64_t key(const std::shared_ptr<const SemanticDescription>& filler) {
+        return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(filler.get()));
+    }
+    IdIndex seen; // the fillers of `more`, once there are kScanned of them
 };
 
 } // namespace
@@ -151,9 +166,8 @@ template <class Role> std::size_t rolesIn(const std::vector<Role>& list) {
 
 // The normal form of `d`, whose universal restrictions are those of `universals` when given
 // (the lists of several fillers being conjoined) and its own otherwise.
-SemanticDescription
-normalizedWith(const SemanticDescription& d, NormalizedFillers& memo,
-               UniversalLists universals) {
+SemanticDescription normalizedWith(const SemanticDescription& d, NormalizedFillers& memo,
+                                   UniversalLists universals) {
     const SemanticDescription& nothing = SemanticDescription::nothing();
     // Atomic concepts: owl:Nothing, or a concept that is also negated, is a clash.
     for (const AtomicConcept& c : d.atomicConcepts) {
@@ -204,15 +218,31 @@ normalizedWith(const SemanticDescription& d, NormalizedFillers& memo,
 
     // One entry per role: an unfolded description may repeat a few roles thousands of times,
     // so the list grows with the roles met rather than being sized by the restrictions.
+    // Past a few roles, each is found by an index rather than by a scan.
     std::vector<GatheredFiller> gathered;
+    constexpr std::size_t kScannedRoles = 8;
+    IdIndex roleAt;
     for (const std::vector<UniversalRole>* list : lists) {
         for (const UniversalRole& r : *list) {
-            auto it = std::find_if(gathered.begin(), gathered.end(),
-                                   [&r](const GatheredFiller& g) { return g.role == r.name(); });
-            if (it == gathered.end())
-                gathered.push_back(GatheredFiller{r.name(), &r.sharedFiller(), {}});
-            else
-                it->conjoin(r.sharedFiller());
+            std::uint32_t at = IdIndex::kAbsent;
+            if (gathered.size() <= kScannedRoles) {
+                auto it =
+                    std::find_if(gathered.begin(), gathered.end(),
+                                 [&r](const GatheredFiller& g) { return g.role == r.name(); });
+                if (it != gathered.end()) at = static_cast<std::uint32_t>(it - gathered.begin());
+            } else {
+                if (roleAt.size() == 0)
+                    for (std::size_t i = 0; i < gathered.size(); ++i)
+                        roleAt.assign(gathered[i].role.id(), static_cast<std::uint32_t>(i));
+                at = roleAt.find(r.iriId());
+            }
+            if (at != IdIndex::kAbsent) {
+                gathered[at].conjoin(r.sharedFiller());
+                continue;
+            }
+            if (roleAt.size() != 0)
+                roleAt.assign(r.iriId(), static_cast<std::uint32_t>(gathered.size()));
+            gathered.push_back(GatheredFiller{r.name(), &r.sharedFiller(), {}, {}});
         }
     }
 
