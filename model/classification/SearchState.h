@@ -3,11 +3,13 @@
 // What the taxonomy insertion searches keep over dense numbers (node indices, class ids), so
 // that a search touches only what it visits: marks emptied in constant time, the normal forms
 // already computed for node names with a small signature of what they hold, and the memo of
-// the descendant rule of one bottom search.
+// the descendant rule of one bottom search. The arrays indexed by class id or node are read at
+// random places on large taxonomies, so they live in huge pages where they are large.
 
 #include "model/classification/Taxonomy.h"
 #include "model/description/SemanticDescription.h"
 #include "model/ids/IdIndex.h"
+#include "ontology/LargeArrayAllocator.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -42,7 +44,7 @@ public:
     }
 
 private:
-    std::vector<std::uint32_t> stamps_;
+    std::vector<std::uint32_t, LargeArrayAllocator<std::uint32_t>> stamps_;
     std::uint32_t epoch_ = 0;
 };
 
@@ -109,7 +111,7 @@ private:
         std::uint32_t next;
     };
     IdIndex heads_;
-    std::vector<Link> links_;
+    std::vector<Link, LargeArrayAllocator<Link>> links_;
 };
 
 /// Answers of one search by node index (or class id), forgotten in constant time when the
@@ -142,7 +144,7 @@ public:
 
 private:
     static constexpr std::uint32_t kEpochs = 1U << 31;
-    std::vector<std::uint32_t> words_;
+    std::vector<std::uint32_t, LargeArrayAllocator<std::uint32_t>> words_;
     std::uint32_t epoch_ = 0;
 };
 
@@ -153,7 +155,7 @@ struct SearchState {
     NodeMarks walked;
     // By class id, for the names of nodes: sized when a search starts (every node's class is
     // interned by then), so that the records handed out stay put during the search.
-    std::vector<KnownNormalForm> normalForms;
+    std::vector<KnownNormalForm, LargeArrayAllocator<KnownNormalForm>> normalForms;
 
     // Top search: the answers for the class sought by class id of the other side (those the
     // cache held at the start and the search's own), and whether the cache held a false answer

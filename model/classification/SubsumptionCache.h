@@ -2,8 +2,10 @@
 
 // The answers of subsumption tests between named classes, kept for the life of a knowledge
 // base. Classification stores millions of them on large ontologies, so each answer costs one
-// 8-byte slot (the two class ids packed) and one bit, in a flat open-addressing table.
+// 8-byte slot (the two class ids packed) and one bit, in a flat open-addressing table. Its
+// lookups land anywhere in many megabytes: the table lives in huge pages where it is large.
 
+#include "ontology/LargeArrayAllocator.h"
 #include "ontology/OWLIRI.h"
 
 #include <cstdint>
@@ -73,8 +75,8 @@ private:
     }
 
     void grow() {
-        std::vector<std::uint64_t> oldSlots;
-        std::vector<std::uint64_t> oldAnswers;
+        Words oldSlots;
+        Words oldAnswers;
         oldSlots.swap(slots_);
         oldAnswers.swap(answers_);
         const std::size_t capacity = oldSlots.empty() ? 64 : oldSlots.size() * 2;
@@ -90,8 +92,9 @@ private:
         }
     }
 
-    std::vector<std::uint64_t> slots_;
-    std::vector<std::uint64_t> answers_; // one bit per slot
+    using Words = std::vector<std::uint64_t, LargeArrayAllocator<std::uint64_t>>;
+    Words slots_;
+    Words answers_; // one bit per slot
     std::size_t size_ = 0;
 };
 

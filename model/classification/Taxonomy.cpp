@@ -17,6 +17,7 @@ void Node::addSuccessor(Node& successor) {
     }
     if (!successors_) successors_.emplace();
     if (!successors_->insert(successor.name_, &successor)) return;
+    if (successor.name_ == nothing) hasNothingSuccessor_ = true;
     if (!successorsAdded_.empty())
         successorsAdded_.push_back(&successor);
     else if (successors_->size() > kLoggedFrom)
@@ -51,7 +52,7 @@ void Node::addLink(const std::vector<Node*>& predecessors, const std::vector<Nod
     for (Node* p : predecessors) {
         for (Node* s : successors) {
             if (p->successors_ && p->successors_->contains(s->name_)) {
-                p->successors_->erase(s->name_);
+                p->removeSuccessor(s->name_);
                 if (s->predecessors_) s->predecessors_->erase(p->name_);
             }
         }
@@ -67,7 +68,7 @@ void Node::addLink(const std::vector<Node*>& predecessors, const std::vector<Nod
 }
 
 void Node::removeSuccessor(IriId name) {
-    if (successors_) successors_->erase(name);
+    if (successors_ && successors_->erase(name) && name == nothing) hasNothingSuccessor_ = false;
 }
 
 void Node::removePredecessor(IriId name) {

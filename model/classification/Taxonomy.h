@@ -34,6 +34,9 @@ public:
     const std::optional<NodeSet>& predecessors() const { return predecessors_; }
     /// The direct subsumees.
     const std::optional<NodeSet>& successors() const { return successors_; }
+    /// True when owl:Nothing is among the direct subsumees: kept on the node, so that a walk
+    /// tells the taxonomy's leaves from the nodes it reads anyway, without a set lookup.
+    bool hasNothingSuccessor() const { return hasNothingSuccessor_; }
     /// Once a node has had more than `kLoggedFrom` successors: every node it has had as a
     /// successor since, in the order added (removed ones included), so that a reader can catch
     /// up with the successors added since it last looked. Empty before.
@@ -67,6 +70,7 @@ private:
     // became an equivalent: that node then lists top (bottom) as a neighbour without the
     // reverse edge.
     bool absorbedNeighbour_ = false;
+    bool hasNothingSuccessor_ = false;
     // The searches read the number and the neighbours of many nodes each: those first, so that
     // they share the node's first cache lines.
     std::optional<NodeSet> successors_;

@@ -250,7 +250,7 @@ void sizeNormalForms(SearchState& state) {
 } // namespace
 
 const KnownNormalForm* KBWrapper::knownNormalForm(IriId nodeName) {
-    std::vector<KnownNormalForm>& forms = search_.normalForms;
+    auto& forms = search_.normalForms;
     const auto at = static_cast<std::size_t>(nodeName);
     // Not known: the test computes the form itself (every node's class is in the table).
     if (at >= forms.size()) return nullptr;
@@ -366,7 +366,7 @@ std::vector<Node*> KBWrapper::positiveSuccessors(Node& searchNode, Node& node) {
         if (!wide) {
             // Each decision reads an answer and a normal form by class id: start loading those
             // of all the successors at once rather than waiting for each in turn.
-            const std::vector<KnownNormalForm>& forms = search_.normalForms;
+            const auto& forms = search_.normalForms;
             successors.forEach([&](IriId id, Node*) {
                 const auto at = static_cast<std::size_t>(id);
                 search_.topAnswers.prefetch(at);
@@ -580,8 +580,12 @@ KBWrapper::positiveLeaves(Node& searchNode, const std::vector<Node*>& predecesso
             const Node* n = stack.back();
             stack.pop_back();
             if (!n->successors()) continue;
-            // Every successor is read below: start loading them all at once.
-            n->successors()->forEach([](IriId, Node* c) { __builtin_prefetch(c); });
+            // Every successor is read below: start loading them all at once (both lines that
+            // hold its number, marks and the size of its successor set).
+            n->successors()->forEach([](IriId, Node* c) {
+                __builtin_prefetch(c);
+                __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+            });
             n->successors()->forEach([&](IriId, Node* c) {
                 if (!enumerated || c == &taxonomy_.bottom() || !walked.insert(*c)) return;
                 if (budget-- == 0) {
@@ -591,8 +595,12 @@ KBWrapper::positiveLeaves(Node& searchNode, const std::vector<Node*>& predecesso
                 // With every edge recorded on both ends, the leaves are the nodes that list
                 // the bottom node as a successor: asked of the node, which the walk reads
                 // anyway, rather than of the large map of all leaves.
-                if (c->successors() && c->successors()->contains(nothing) && listed.insert(*c))
-                    candidates.push_back(c);
+                if (c->hasNothingSuccessor()) {
+                    if (listed.insert(*c)) candidates.push_back(c);
+                    // Below a leaf whose only successor is the bottom node there is nothing
+                    // more to walk: not reading its successors saves a memory miss per leaf.
+                    if (c->successors()->size() == 1) return;
+                }
                 stack.push_back(c);
             });
         }
@@ -607,7 +615,7 @@ KBWrapper::positiveLeaves(Node& searchNode, const std::vector<Node*>& predecesso
             std::sort(ranked.begin(), ranked.end(),
                       [](const auto& a, const auto& b) { return a.first < b.first; });
             // Each is decided from its normal form: start loading those all at once.
-            const std::vector<KnownNormalForm>& forms = search_.normalForms;
+            const auto& forms = search_.normalForms;
             for (const auto& [rank, y] : ranked)
                 __builtin_prefetch(&forms[static_cast<std::size_t>(y->name())]);
             for (const auto& [rank, y] : ranked)
@@ -619,7 +627,7 @@ KBWrapper::positiveLeaves(Node& searchNode, const std::vector<Node*>& predecesso
     // Scan every leaf; the cheap rules decide almost all of them, from the leaf's name (its key
     // among the leaves) without reading its node: those the cache holds true answers for are
     // positive, and most others are ruled out by their normal forms.
-    const std::vector<KnownNormalForm>& forms = search_.normalForms;
+    const auto& forms = search_.normalForms;
     leaves.forEach(
         [&](IriId id, Node*) { __builtin_prefetch(&forms[static_cast<std::size_t>(id)]); });
     const KnownNormalForm* sought = nullptr;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace dozuv {
 
@@ -39,11 +39,12 @@ public:
     const Value* find(const SemanticDescription* a, const SemanticDescription* b = nullptr) const {
         for (std::size_t i = 0; i < used_; ++i)
             if (slots_[i].a == a && slots_[i].b == b) return &slots_[i].value;
-        if (spilled_) {
-            auto it = spilled_->find(Key{a, b});
-            if (it != spilled_->end()) return &it->second;
+        if (spilled_.empty()) return nullptr;
+        for (std::size_t i = home(a, b);; i = (i + 1) & (spilled_.size() - 1)) {
+            const Slot& s = spilled_[i];
+            if (s.a == nullptr) return nullptr;
+            if (s.a == a && s.b == b) return &s.value;
         }
-        return nullptr;
     }
 
     /// Remembers `value` for `a` (and `b`) and returns the remembered copy.
@@ -55,30 +56,56 @@ public:
             slot.value = std::move(value);
             return slot.value;
         }
-        if (!spilled_) spilled_ = std::make_unique<Spilled>();
-        return spilled_->insert_or_assign(Key{a, b}, std::move(value)).first->second;
+        if ((spilledCount_ + 1) * 4 > spilled_.size() * 3) grow();
+        Slot& s = spilledSlot(a, b);
+        if (s.a == nullptr) {
+            s.a = a;
+            s.b = b;
+            ++spilledCount_;
+        }
+        s.value = std::move(value);
+        return s.value;
     }
 
 private:
-    using Key = std::pair<const SemanticDescription*, const SemanticDescription*>;
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const noexcept {
-            auto a = reinterpret_cast<std::uintptr_t>(k.first);
-            auto b = reinterpret_cast<std::uintptr_t>(k.second);
-            return std::hash<std::uintptr_t>{}(a * 0x9E3779B97F4A7C15ULL ^ b);
-        }
-    };
-    using Spilled = std::unordered_map<Key, Value, KeyHash>;
     struct Slot {
         const SemanticDescription* a;
         const SemanticDescription* b;
         Value value;
     };
 
+    std::size_t home(const SemanticDescription* a, const SemanticDescription* b) const {
+        const auto x = reinterpret_cast<std::uintptr_t>(a) * 0x9E3779B97F4A7C15ULL ^
+                       reinterpret_cast<std::uintptr_t>(b) * 0xC2B2AE3D27D4EB4FULL;
+        return static_cast<std::size_t>(x >> 32) & (spilled_.size() - 1);
+    }
+    // The slot holding `a` and `b`, or the empty one where they go.
+    Slot& spilledSlot(const SemanticDescription* a, const SemanticDescription* b) {
+        for (std::size_t i = home(a, b);; i = (i + 1) & (spilled_.size() - 1)) {
+            Slot& s = spilled_[i];
+            if (s.a == nullptr || (s.a == a && s.b == b)) return s;
+        }
+    }
+    void grow() {
+        std::vector<Slot> old(spilled_.empty() ? 32 : spilled_.size() * 2,
+                              Slot{nullptr, nullptr, Value{}});
+        old.swap(spilled_);
+        for (Slot& s : old) {
+            if (s.a == nullptr) continue;
+            Slot& t = spilledSlot(s.a, s.b);
+            t.a = s.a;
+            t.b = s.b;
+            t.value = std::move(s.value);
+        }
+    }
+
     // Left uninitialised: only the first `used_` slots are ever read.
     std::array<Slot, 16> slots_;
     std::size_t used_ = 0;
-    std::unique_ptr<Spilled> spilled_;
+    // The rest, in a flat open-addressing table (fillers are never null, so a null `a` marks
+    // an empty slot): one allocation per doubling rather than one per result.
+    std::vector<Slot> spilled_;
+    std::size_t spilledCount_ = 0;
 };
 
 } // namespace dozuv

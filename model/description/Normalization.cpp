@@ -1,17 +1,23 @@
 #include "model/description/SemanticDescription.h"
 
 #include "model/description/FillerMemo.h"
+#include "model/description/ListOperations.h"
 #include "model/description/NormalizationMemo.h"
+#include "model/ids/IdIndex.h"
 #include "model/ids/IdLookup.h"
 #include "model/ids/WellKnownIds.h"
 
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 
 namespace dozuv {
 namespace {
+
+// Lists of universal restrictions read as one, in order.
+using UniversalLists = std::span<const std::vector<UniversalRole>* const>;
 
 // The fillers of all universal restrictions on one role, conjoined. Only pointers to them are
 // kept: their conjunction is built when its normal form is not remembered yet, which in large
@@ -22,28 +28,52 @@ struct GatheredFiller {
     // Further fillers conjoined, in list order.
     std::vector<const std::shared_ptr<const SemanticDescription>*> more;
 
-    SemanticDescription conjunction() const {
-        SemanticDescription merged(**first);
-        // Universal restrictions are all kept, so their list is sized once: grown by doubling,
-        // the conjunctions of large fillers would hold up to twice the room they use.
-        std::size_t universals = merged.universalRoles.size();
-        for (const auto* m : more)
-            universals += (**m).universalRoles.size();
-        merged.universalRoles.reserve(universals);
-        for (const auto* m : more)
-            merged.addAll(**m);
+    /// The conjunction of the fillers without their universal restrictions, which are read
+    /// from the fillers themselves (`universalLists`): copying them would copy and release a
+    /// shared filler per restriction, and conjoined fillers may hold thousands.
+    SemanticDescription conjunctionWithoutUniversals() const {
+        const SemanticDescription& f = **first;
+        SemanticDescription merged(f.atomicConcepts, f.negatedConcepts, f.greaterThanRoles,
+                                   f.lessThanRoles, {});
+        for (const auto* m : more) {
+            appendUnique(merged.atomicConcepts, (**m).atomicConcepts);
+            appendUnique(merged.negatedConcepts, (**m).negatedConcepts);
+            appendUnique(merged.greaterThanRoles, (**m).greaterThanRoles);
+            appendUnique(merged.lessThanRoles, (**m).lessThanRoles);
+        }
         return merged;
+    }
+    /// The universal restrictions of the conjunction: those of each filler, in list order.
+    std::vector<const std::vector<UniversalRole>*> universalLists() const {
+        std::vector<const std::vector<UniversalRole>*> lists{&(**first).universalRoles};
+        for (const auto* m : more)
+            lists.push_back(&(**m).universalRoles);
+        return lists;
     }
 
     void conjoin(const std::shared_ptr<const SemanticDescription>& other) {
         // Conjoining a filler with itself adds nothing to the normal form (its concepts and
         // number restrictions are there already, its universal restrictions merge with
-        // themselves), so a filler reached twice is taken once.
-        if (other == *first ||
-            std::any_of(more.begin(), more.end(), [&](const auto* m) { return *m == other; }))
+        // themselves), so a filler reached twice is taken once. Past a few fillers they are
+        // told apart by an index: a role may gather thousands.
+        if (other == *first) return;
+        if (more.size() < kScanned) {
+            if (std::any_of(more.begin(), more.end(), [&](const auto* m) { return *m == other; }))
+                return;
+            more.push_back(&other);
+            if (more.size() == kScanned)
+                for (const auto* m : more)
+                    seen.assign(key(*m), 0);
             return;
-        more.push_back(&other);
+        }
+        if (seen.findOrAssign(key(other), 0) == IdIndex::kAbsent) more.push_back(&other);
     }
+
+    static constexpr std::size_t kScanned = 16;
+    static std::int64_t key(const std::shared_ptr<const SemanticDescription>& filler) {
+        return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(filler.get()));
+    }
+    IdIndex seen; // the fillers of `more`, once there are kScanned of them
 };
 
 } // namespace
@@ -69,15 +99,15 @@ public:
                 // description being normalised (an individual's own fillers, say): keeping it
                 // alive for the memo would only grow the memo with every such description.
                 if (g.first->use_count() <= 1)
-                    return std::make_shared<const SemanticDescription>(normalize(**g.first));
+                    return std::make_shared<const SemanticDescription>(normalize(**g.first, {}));
                 if (const auto* known = single_.find(g.first->get())) return *known;
                 keepAlive_.push_back(*g.first);
                 return single_.store(
                     g.first->get(), nullptr,
-                    std::make_shared<const SemanticDescription>(normalize(**g.first)));
+                    std::make_shared<const SemanticDescription>(normalize(**g.first, {})));
             }
             return single_.get(*g.first, nullptr, [&] {
-                return std::make_shared<const SemanticDescription>(normalize(**g.first));
+                return std::make_shared<const SemanticDescription>(normalize(**g.first, {}));
             });
         }
         std::vector<const SemanticDescription*> parts{g.first->get()};
@@ -90,7 +120,8 @@ public:
             for (const auto* m : g.more)
                 keepAlive_.push_back(*m);
         }
-        auto filler = std::make_shared<const SemanticDescription>(normalize(g.conjunction()));
+        auto filler = std::make_shared<const SemanticDescription>(
+            normalize(g.conjunctionWithoutUniversals(), g.universalLists()));
         return combined_->emplace(std::move(parts), std::move(filler)).first->second;
     }
 
@@ -133,7 +164,10 @@ template <class Role> std::size_t rolesIn(const std::vector<Role>& list) {
     return roles;
 }
 
-SemanticDescription normalizedWith(const SemanticDescription& d, NormalizedFillers& memo) {
+// The normal form of `d`, whose universal restrictions are those of `universals` when given
+// (the lists of several fillers being conjoined) and its own otherwise.
+SemanticDescription normalizedWith(const SemanticDescription& d, NormalizedFillers& memo,
+                                   UniversalLists universals) {
     const SemanticDescription& nothing = SemanticDescription::nothing();
     // Atomic concepts: owl:Nothing, or a concept that is also negated, is a clash.
     for (const AtomicConcept& c : d.atomicConcepts) {
@@ -177,24 +211,47 @@ SemanticDescription normalizedWith(const SemanticDescription& d, NormalizedFille
         if (atMost != nullptr && atMost->cardinality() < atLeast.cardinality()) return nothing;
     }
 
-    if (d.universalRoles.empty()) return result;
+    const std::vector<UniversalRole>* const own = &d.universalRoles;
+    const UniversalLists lists = universals.empty() ? UniversalLists(&own, 1) : universals;
+    if (std::all_of(lists.begin(), lists.end(), [](const auto* l) { return l->empty(); }))
+        return result;
 
     // One entry per role: an unfolded description may repeat a few roles thousands of times,
     // so the list grows with the roles met rather than being sized by the restrictions.
+    // Past a few roles, each is found by an index rather than by a scan.
     std::vector<GatheredFiller> gathered;
-    for (const UniversalRole& r : d.universalRoles) {
-        auto it = std::find_if(gathered.begin(), gathered.end(),
-                               [&r](const GatheredFiller& g) { return g.role == r.name(); });
-        if (it == gathered.end())
-            gathered.push_back(GatheredFiller{r.name(), &r.sharedFiller(), {}});
-        else
-            it->conjoin(r.sharedFiller());
+    constexpr std::size_t kScannedRoles = 8;
+    IdIndex roleAt;
+    for (const std::vector<UniversalRole>* list : lists) {
+        for (const UniversalRole& r : *list) {
+            std::uint32_t at = IdIndex::kAbsent;
+            if (gathered.size() <= kScannedRoles) {
+                auto it =
+                    std::find_if(gathered.begin(), gathered.end(),
+                                 [&r](const GatheredFiller& g) { return g.role == r.name(); });
+                if (it != gathered.end()) at = static_cast<std::uint32_t>(it - gathered.begin());
+            } else {
+                if (roleAt.size() == 0)
+                    for (std::size_t i = 0; i < gathered.size(); ++i)
+                        roleAt.assign(gathered[i].role.id(), static_cast<std::uint32_t>(i));
+                at = roleAt.find(r.iriId());
+            }
+            if (at != IdIndex::kAbsent) {
+                gathered[at].conjoin(r.sharedFiller());
+                continue;
+            }
+            if (roleAt.size() != 0)
+                roleAt.assign(r.iriId(), static_cast<std::uint32_t>(gathered.size()));
+            gathered.push_back(GatheredFiller{r.name(), &r.sharedFiller(), {}, {}});
+        }
     }
 
     result.universalRoles.reserve(gathered.size());
     for (const GatheredFiller& g : gathered) {
         std::shared_ptr<const SemanticDescription> filler =
-            memo.get(g, [&memo](const SemanticDescription& f) { return normalizedWith(f, memo); });
+            memo.get(g, [&memo](const SemanticDescription& f, UniversalLists fLists) {
+                return normalizedWith(f, memo, fLists);
+            });
         if (!filler->isNothing()) {
             result.universalRoles.emplace_back(g.role, filler);
             continue;
@@ -214,11 +271,11 @@ SemanticDescription normalizedWith(const SemanticDescription& d, NormalizedFille
 
 SemanticDescription SemanticDescription::normalized() const {
     NormalizedFillers memo(false);
-    return normalizedWith(*this, memo);
+    return normalizedWith(*this, memo, {});
 }
 
 SemanticDescription SemanticDescription::normalized(NormalizationMemo& memo) const {
-    return normalizedWith(*this, *memo.impl_);
+    return normalizedWith(*this, *memo.impl_, {});
 }
 
 } // namespace dozuv

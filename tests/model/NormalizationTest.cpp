@@ -95,3 +95,31 @@ TEST(Normalization, DeepNestingFollowsFillers) {
         expected = "∀R." + expected;
     EXPECT_EQ(inOrder(normal), expected);
 }
+
+// Many roles, each gathering many fillers reached twice (shared, as unfolding leaves them):
+// each role keeps the place of its first restriction and each filler is conjoined once, in
+// the order first met.
+TEST(Normalization, ManySharedFillersOnManyRoles) {
+    constexpr int kRoles = 12;
+    constexpr int kFillers = 20;
+    std::vector<std::vector<std::shared_ptr<const SemanticDescription>>> fillers(kRoles);
+    for (auto& perRole : fillers)
+        for (int i = 0; i < kFillers; ++i)
+            perRole.push_back(
+                std::make_shared<const SemanticDescription>(describe("C" + std::to_string(i))));
+    SemanticDescription input;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < kFillers; ++i)
+            for (int r = 0; r < kRoles; ++r)
+                input.universalRoles.emplace_back(iri("R" + std::to_string(r)), fillers[r][i]);
+
+    std::string conjunction;
+    for (int i = 0; i < kFillers; ++i)
+        conjunction += (i == 0 ? "(C" : " ∧ C") + std::to_string(i);
+    conjunction += ")";
+    std::string expected;
+    for (int r = 0; r < kRoles; ++r)
+        expected += (r == 0 ? "(∀R" : " ∧ ∀R") + std::to_string(r) + "." + conjunction;
+    expected += ")";
+    EXPECT_EQ(inOrder(input.normalized()), expected);
+}

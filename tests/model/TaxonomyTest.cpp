@@ -30,6 +30,7 @@ TEST(Taxonomy, FreshTaxonomyLinksTopToBottom) {
     EXPECT_EQ(t.node(nothing), &t.bottom());
     EXPECT_EQ(sortedIds(t.top().successors()), std::vector<IriId>{nothing});
     EXPECT_EQ(sortedIds(t.bottom().predecessors()), std::vector<IriId>{thing});
+    EXPECT_TRUE(t.top().hasNothingSuccessor());
     EXPECT_FALSE(t.top().predecessors());
     EXPECT_FALSE(t.bottom().successors());
     EXPECT_FALSE(t.top().equivalents());
@@ -80,8 +81,12 @@ TEST(Taxonomy, InsertingBetweenDropsTheDirectEdge) {
     Taxonomy t;
     Node& a = t.createNode(cls("A"));
     a.addLink({&t.top()}, {&t.bottom()});
+    EXPECT_FALSE(t.top().hasNothingSuccessor());
+    EXPECT_TRUE(a.hasNothingSuccessor());
     Node& x = t.createNode(cls("X"));
     x.addLink({&a}, {&t.bottom()});
+    EXPECT_FALSE(a.hasNothingSuccessor());
+    EXPECT_TRUE(x.hasNothingSuccessor());
     EXPECT_EQ(sortedIds(a.successors()), std::vector<IriId>{cls("X")});
     EXPECT_EQ(sortedIds(x.successors()), std::vector<IriId>{nothing});
     EXPECT_FALSE(t.bottom().predecessors()->contains(cls("A")));
