@@ -55,29 +55,40 @@ std::uint64_t OWLClassExpression::cardinality() const {
 }
 
 std::vector<OWLClassExpression> OWLClassExpression::asConjunctSet() const {
+    std::vector<TermId> ids;
+    std::vector<TermId> stack;
+    appendConjunctSet(ids, stack);
     std::vector<OWLClassExpression> out;
+    out.reserve(ids.size());
+    for (TermId id : ids)
+        out.emplace_back(store(), id);
+    return out;
+}
+
+void OWLClassExpression::appendConjunctSet(std::vector<TermId>& out,
+                                           std::vector<TermId>& stack) const {
+    const std::size_t start = out.size();
     if (termKind() != TermKind::ObjectIntersectionOf) {
-        out.push_back(*this);
-        return out;
+        out.push_back(termId());
+        return;
     }
     // Flatten nested intersections with an explicit stack: nesting depth is unbounded.
-    std::vector<TermId> stack;
+    stack.clear();
     auto pushOperands = [&](TermId t) {
         std::span<const TermId> ops = store().operands(t);
-        for (auto it = ops.rbegin(); it != ops.rend(); ++it) stack.push_back(*it);
+        stack.insert(stack.end(), ops.rbegin(), ops.rend());
     };
     pushOperands(termId());
     while (!stack.empty()) {
-        TermId t = stack.back();
+        const TermId t = stack.back();
         stack.pop_back();
         if (store().kind(t) == TermKind::ObjectIntersectionOf) {
             pushOperands(t);
             continue;
         }
-        OWLClassExpression e(store(), t);
-        if (std::find(out.begin(), out.end(), e) == out.end()) out.push_back(e);
+        const auto from = out.begin() + static_cast<std::ptrdiff_t>(start);
+        if (std::find(from, out.end(), t) == out.end()) out.push_back(t);
     }
-    return out;
 }
 
 std::vector<OWLClassExpression> OWLClassExpression::operands() const {

@@ -57,6 +57,9 @@ public:
     /// The conjuncts: for an intersection its members, nested intersections flattened, without
     /// repeats, in document order; for any other expression the expression itself.
     std::vector<OWLClassExpression> asConjunctSet() const;
+    /// Appends the terms of `asConjunctSet()` to `out`, in its order, using `stack` as scratch:
+    /// for callers that flatten many intersections into buffers they keep.
+    void appendConjunctSet(std::vector<TermId>& out, std::vector<TermId>& stack) const;
     /// The members of an intersection or a union, as written (without repeats).
     std::vector<OWLClassExpression> operands() const;
     /// The complemented expression of a complement; absent for other constructs.

@@ -320,7 +320,7 @@ void KBWrapper::translateInto(const OWLClassExpression& expression, SemanticDesc
         // and a list of its conjuncts made for each was a fair share of building.
         const TermStore& store = expression.store();
         const std::size_t start = conjuncts_.size();
-        collectConjuncts(store, expression.termId());
+        expression.appendConjunctSet(conjuncts_, conjunctStack_);
         const std::size_t end = conjuncts_.size();
         for (std::size_t i = start; i < end; ++i)
             translateInto(OWLClassExpression(store, conjuncts_[i]), into, collectFeatures, depth,
@@ -336,29 +336,6 @@ void KBWrapper::translateInto(const OWLClassExpression& expression, SemanticDesc
         break;
     }
     if (collectFeatures) collectFeaturesOf(into);
-}
-
-// Appends to `conjuncts_` the conjuncts of the intersection `intersection`, in the order and
-// without the repeats of `OWLClassExpression::asConjunctSet()`.
-void KBWrapper::collectConjuncts(const TermStore& store, TermId intersection) {
-    const std::size_t start = conjuncts_.size();
-    // Nesting depth is unbounded, so the walk keeps its own stack.
-    conjunctStack_.clear();
-    auto pushOperands = [&](TermId t) {
-        std::span<const TermId> operands = store.operands(t);
-        conjunctStack_.insert(conjunctStack_.end(), operands.rbegin(), operands.rend());
-    };
-    pushOperands(intersection);
-    while (!conjunctStack_.empty()) {
-        const TermId t = conjunctStack_.back();
-        conjunctStack_.pop_back();
-        if (store.kind(t) == TermKind::ObjectIntersectionOf) {
-            pushOperands(t);
-            continue;
-        }
-        const auto from = conjuncts_.begin() + static_cast<std::ptrdiff_t>(start);
-        if (std::find(from, conjuncts_.end(), t) == conjuncts_.end()) conjuncts_.push_back(t);
-    }
 }
 
 void KBWrapper::collectFeaturesOf(const SemanticDescription& description) {

@@ -7,7 +7,6 @@
 #include "model/description/NormalizationMemo.h"
 #include "model/ids/IdOrderedMap.h"
 #include "model/knowledgebase/KBTypes.h"
-#include "ontology/TermStore.h"
 #include "ontology/OWLOntology.h"
 
 #include <deque>
@@ -130,7 +129,6 @@ private:
     void translateInto(const OWLClassExpression& expression, SemanticDescription& into,
                        bool collectFeatures, int depth, std::vector<OWLClass>* named,
                        SharedFillers* fillers);
-    void collectConjuncts(const TermStore& store, TermId intersection);
     void collectFeaturesOf(const SemanticDescription& description);
     Entry& createEntry(SemanticDescription description, Entry::EquivalenceType type,
                        std::optional<std::vector<IriId>> equivalents);
