@@ -1,7 +1,5 @@
 #include "RdfGraph.h"
 
-#include <algorithm>
-
 namespace dozuv {
 
 RdfNodeId RdfGraph::addNode(RdfNodeKind kind, std::uint32_t value, RdfTerm term) {
@@ -23,9 +21,7 @@ RdfNodeId RdfGraph::iriNode(std::string_view text) {
     RdfNodeId node;
     if (index >= firstNewIri_) {
         const std::size_t at = index - firstNewIri_;
-        if (at >= nodesOfNewIris_.size())
-            nodesOfNewIris_.resize(std::max<std::size_t>(at + 1, nodesOfNewIris_.size() * 2),
-                                   kNoRdfNode);
+        if (at >= nodesOfNewIris_.size()) nodesOfNewIris_.resize(at + 1, kNoRdfNode);
         node = nodesOfNewIris_[at];
         if (node == kNoRdfNode) {
             node = addNode(RdfNodeKind::Iri, index, rdfTermOf(text));
@@ -86,9 +82,7 @@ RdfNodeId RdfGraph::literalNode(std::string_view lexicalForm, std::string_view d
         type = lastDatatype_;
     }
     TermId literal = terms_.literal(lexicalForm, type, language);
-    if (literal >= literalNodes_.size())
-        literalNodes_.resize(std::max<std::size_t>(literal + 1, literalNodes_.size() * 2),
-                             kNoRdfNode);
+    if (literal >= literalNodes_.size()) literalNodes_.resize(literal + 1, kNoRdfNode);
     RdfNodeId& node = literalNodes_[literal];
     if (node == kNoRdfNode) node = addNode(RdfNodeKind::Literal, literal, RdfTerm::None);
     return node;
