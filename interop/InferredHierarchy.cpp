@@ -124,10 +124,13 @@ template <typename Items> void writeIriArrays(std::ostream& out, const Items& it
     out << "\n  ]";
 }
 
+bool textLessById(IriId a, IriId b) {
+    return textOf(a) < textOf(b);
+}
+
 /// True when the IRI texts of `a` come before those of `b` (byte order, element by element).
 bool textsLess(std::span<const IriId> a, std::span<const IriId> b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](IriId x, IriId y) { return textOf(x) < textOf(y); });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), textLessById);
 }
 
 /// What the hierarchy reads off the taxonomy, as class ids: each group of equivalents
@@ -138,10 +141,6 @@ struct HierarchyIds {
     std::vector<std::vector<IriId>> equivalentClasses;
     std::vector<IriId> unsatisfiable;
 };
-
-bool textLessById(IriId a, IriId b) {
-    return textOf(a) < textOf(b);
-}
 
 HierarchyIds hierarchyIdsOf(const KBWrapper& kb) {
     const Taxonomy& taxonomy = kb.taxonomy();

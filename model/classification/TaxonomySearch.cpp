@@ -526,9 +526,9 @@ std::vector<Node*> KBWrapper::bottomSearch(Node& searchNode, Node& startNode,
                 return answers.remember(y, *known);
             }
         }
-        if (provablyNotSubsumed(y.name(), s)) return answers.remember(y, false);
+        if (provablyNotSubsumed(name, s)) return answers.remember(y, false);
         if (!belowOnlyPredecessor(y) && !below.belowAll(y)) return answers.remember(y, false);
-        return answers.remember(y, runSearchTest(y.name(), s));
+        return answers.remember(y, runSearchTest(name, s));
     };
     return depthFirstSearch(startNode, alreadyVisited, [&](Node& node) {
         std::vector<Node*> positives;
