@@ -51,7 +51,10 @@ private:
         SemanticDescription description;
         Entry::EquivalenceType bits;
         std::optional<std::vector<IriId>> equivalents;
-        std::span<const TermId> axioms;
+        // The class's subclass, equivalent-classes and disjoint-classes axioms, a range of
+        // `classAxioms_`.
+        std::size_t axiomsBegin = 0;
+        std::size_t axiomsEnd = 0;
         std::size_t nextAxiom = 0;
         // The axiom being handled: named classes still to record and load, or equivalent
         // class members still to handle.
@@ -69,6 +72,7 @@ private:
                 continue;
             }
             finish(stack_.back());
+            classAxioms_.resize(stack_.back().axiomsBegin);
             stack_.pop_back();
         }
     }
@@ -84,7 +88,19 @@ private:
         f.cls = cls;
         f.w = w;
         f.start = classificationOrder_.size();
-        f.axioms = ontology_.axiomsReferencing(cls.termId());
+        // A class of a large ABox occurs in a great many assertions, and only its class axioms
+        // are read: they are picked out in one pass, whose reads of the axioms' kinds do not
+        // wait on one another.
+        const TermStore& store = ontology_.terms();
+        f.axiomsBegin = classAxioms_.size();
+        for (TermId axiom : ontology_.axiomsReferencing(cls.termId())) {
+            const TermKind kind = store.kind(axiom);
+            if (kind == TermKind::SubClassOf || kind == TermKind::EquivalentClasses ||
+                kind == TermKind::DisjointClasses)
+                classAxioms_.push_back(axiom);
+        }
+        f.axiomsEnd = classAxioms_.size();
+        f.nextAxiom = f.axiomsBegin;
         return true;
     }
 
@@ -107,8 +123,8 @@ private:
                 f.step = Frame::Step::none;
                 break;
             case Frame::Step::none:
-                if (f.nextAxiom == f.axioms.size()) return std::nullopt;
-                handleAxiom(f, OWLAxiom(ontology_.terms(), f.axioms[f.nextAxiom++]));
+                if (f.nextAxiom == f.axiomsEnd) return std::nullopt;
+                handleAxiom(f, OWLAxiom(ontology_.terms(), classAxioms_[f.nextAxiom++]));
                 break;
             }
         }
@@ -241,6 +257,7 @@ private:
     IdOrderedSet classificationIndex_;
     IdOrderedSet equivalentClasses_;
     std::vector<Frame> stack_;
+    std::vector<TermId> classAxioms_; // the class axioms of the classes on the stack
 };
 
 KBWrapper::KBWrapper(const OWLOntology& ontology) {
