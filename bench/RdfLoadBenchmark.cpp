@@ -3,7 +3,9 @@
 // into stages: the parser alone (the floor that a reader built on it can approach), the parser
 // into the triple graph, and the whole load with the mapping to OWL. Throughput is in bytes of the
 // (decompressed) document per second; peak_rss_MB is the process's peak resident memory when the
-// benchmark ends.
+// benchmark ends, and held_per_byte the memory a loaded ontology holds (the growth of the
+// process's anonymous resident memory while it is alive, after the C library has returned what
+// the load freed) per byte of its document.
 
 #include "ontology/DocumentSource.h"
 #include "ontology/OWLOntologyManager.h"
@@ -16,8 +18,14 @@
 
 #include <sys/resource.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 using namespace dozuv;
 
@@ -31,6 +39,33 @@ double peakResidentMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+/// Anonymous resident memory in bytes, after giving back to the system what the heap holds free.
+double residentAnonymousBytes() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    double kilobytes = 0;
+    if (FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status) != nullptr)
+            if (std::strncmp(line, "RssAnon:", 8) == 0) kilobytes = std::atof(line + 8);
+        std::fclose(status);
+    }
+    return kilobytes * 1024.0;
+}
+
+/// Loads with `load` once more, after the timed loop, and reports the memory the loaded
+/// ontology holds per byte of its `bytes`-long document.
+template <class Load> void reportHeldMemory(benchmark::State& state, std::size_t bytes, Load load) {
+    const double before = residentAnonymousBytes();
+    {
+        auto manager = OWLOntologyManager::create();
+        LoadResult result = load(*manager);
+        const double held = residentAnonymousBytes() - before;
+        if (result) state.counters["held_per_byte"] = held / static_cast<double>(bytes);
+    }
 }
 
 std::size_t decompressedSize(const std::filesystem::path& path) {
@@ -66,6 +101,9 @@ void loadCorpusFile(benchmark::State& state, const char* name) {
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes * state.iterations()));
     state.counters["axioms"] = static_cast<double>(axioms);
     state.counters["peak_rss_MB"] = peakResidentMegabytes();
+    reportHeldMemory(state, bytes, [&](OWLOntologyManager& manager) {
+        return manager.loadOntologyFromDocument(path, options);
+    });
 }
 
 void BM_LoadOrdoRdfXml(benchmark::State& state) {
@@ -205,6 +243,9 @@ void BM_LoadGeneratedNTriples(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(text.size() * state.iterations()));
     state.counters["axioms"] = static_cast<double>(axioms);
     state.counters["peak_rss_MB"] = peakResidentMegabytes();
+    reportHeldMemory(state, text.size(), [&](OWLOntologyManager& manager) {
+        return manager.loadOntologyFromText(text, "generated.nt");
+    });
 }
 BENCHMARK(BM_LoadGeneratedNTriples)->Arg(100000)->Unit(benchmark::kMillisecond);
 
