@@ -17,10 +17,17 @@ namespace {
 // Descriptions and items lie apart from one another on the heap, so a pass over many of them
 // is a chain of cache misses; passes ask for the memory of those a few steps ahead early.
 constexpr std::size_t kAhead = 8;
+// The index does little with each resource, so it asks further ahead to keep enough misses in
+// flight.
+constexpr std::size_t kIndexAhead = 24;
 
-void prefetchObject(const void* object) {
-    __builtin_prefetch(object);
-    __builtin_prefetch(static_cast<const char*>(object) + 64);
+// Every cache line of an object of `size` bytes: the five lists of a description (120 bytes)
+// mostly straddle three lines.
+void prefetchObject(const void* object, std::size_t size) {
+    const char* first = static_cast<const char*>(object);
+    for (std::size_t at = 0; at < size; at += 64)
+        __builtin_prefetch(first + at);
+    __builtin_prefetch(first + size - 1);
 }
 
 void prefetchLists(const SemanticDescription& d) {
@@ -59,7 +66,8 @@ RankingIndex::RankingIndex(const DozuvIdavovid& reasoner)
     // copying wrote a million distinct descriptions' numbers several times over.
     descriptions_.reserve(items.size());
     for (std::size_t i = 0; i < resources.size(); ++i) {
-        if (i + kAhead < resources.size()) prefetchObject(resources[i + kAhead]->get());
+        if (i + kIndexAhead < resources.size())
+            prefetchObject(resources[i + kIndexAhead]->get(), sizeof(Item));
         const SemanticDescription* d = (*resources[i])->sharedDescription().get();
         const auto address = reinterpret_cast<std::uintptr_t>(d);
         Recent& slot = recent[(address * 0x9E3779B97F4A7C15ULL >> 40) & (kRecent - 1)];
@@ -107,7 +115,8 @@ std::vector<RankedResource> rankResources(DozuvIdavovid& reasoner, const Ranking
     scores.compatible.resize(descriptionCount);
     scores.abduction.resize(descriptionCount);
     for (std::uint32_t d = 0; d < descriptionCount; ++d) {
-        if (d + 2 * kAhead < descriptionCount) prefetchObject(&index.description(d + 2 * kAhead));
+        if (d + 2 * kAhead < descriptionCount)
+            prefetchObject(&index.description(d + 2 * kAhead), sizeof(SemanticDescription));
         if (d + kAhead < descriptionCount) prefetchLists(index.description(d + kAhead));
         const SemanticDescription& offered = index.description(d);
         const bool compatible = offered.isCompatible(wanted);
