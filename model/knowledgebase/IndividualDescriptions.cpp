@@ -2,6 +2,8 @@
 
 #include "model/knowledgebase/KBWrapper.h"
 
+#include <algorithm>
+
 namespace dozuv {
 
 std::shared_ptr<const SemanticDescription>
@@ -67,7 +69,7 @@ IndividualDescriptions::build(const std::vector<OWLClassExpression>& types, Know
         SemanticDescription told;
         for (const OWLClassExpression& type : types)
             kb_.load(type, told, false);
-        known = Known{std::make_shared<const SemanticDescription>(std::move(told)), 0, true};
+        known = Known{keep(std::move(told)), 0, true};
         return known.description;
     }
     clearLists(told_);
@@ -79,8 +81,7 @@ IndividualDescriptions::build(const std::vector<OWLClassExpression>& types, Know
     // for later individuals, which unfold again in the changed state.
     const std::uint64_t before = kb_.memoVersion();
     kb_.unfolded(told_, fillers_, unfolded_);
-    auto description =
-        std::make_shared<const SemanticDescription>(unfolded_.normalized(normalizedFillers_));
+    auto description = keep(unfolded_.normalized(normalizedFillers_));
     const std::uint64_t after = kb_.memoVersion();
     // Emptied, so that they hold on to no filler: whether a filler is held elsewhere decides
     // whether normalisation remembers it.
@@ -88,6 +89,18 @@ IndividualDescriptions::build(const std::vector<OWLClassExpression>& types, Know
     clearLists(unfolded_);
     known = Known{description, after, before == after};
     return description;
+}
+
+std::shared_ptr<const SemanticDescription>
+IndividualDescriptions::keep(SemanticDescription description) {
+    if (!block_ || block_->size() == block_->capacity()) {
+        const std::size_t room =
+            block_ ? std::min(block_->capacity() * 2, kLargestBlock) : kFirstBlock;
+        block_ = std::make_shared<Block>();
+        block_->reserve(room);
+    }
+    const SemanticDescription& kept = block_->emplace_back(std::move(description));
+    return {block_, &kept};
 }
 
 } // namespace dozuv

@@ -44,6 +44,17 @@ private:
 
     std::shared_ptr<const SemanticDescription> build(const std::vector<OWLClassExpression>& types,
                                                      Known& known);
+    /// `description`, held in the current block of descriptions.
+    std::shared_ptr<const SemanticDescription> keep(SemanticDescription description);
+
+    // Descriptions are kept side by side in blocks, each shared by the descriptions in it (and
+    // so by the individuals that have them): a million distinct offers are a million small
+    // objects fewer, and a pass over them reads memory in order. Blocks grow from a few
+    // descriptions, so that a handful of individuals costs little.
+    using Block = std::vector<SemanticDescription>;
+    static constexpr std::size_t kFirstBlock = 16;
+    static constexpr std::size_t kLargestBlock = 4096;
+    std::shared_ptr<Block> block_;
 
     /// How many kinds are remembered before each review of whether remembering pays.
     static constexpr std::size_t kReviewEvery = 4096;

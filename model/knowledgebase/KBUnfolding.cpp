@@ -360,12 +360,15 @@ IdOrderedMap<ItemPtr> KBWrapper::aBox(const OWLOntology& ontology, bool normaliz
     const std::vector<OWLNamedIndividual> individuals = ontology.namedIndividualsInSignature();
     out.reserve(individuals.size());
     IndividualDescriptions descriptions(*this, normalized);
+    // The items lie side by side in one block, which they share: a million offers are a
+    // million small objects fewer, and a pass over them reads memory in order.
+    auto items = std::make_shared<std::vector<Item>>();
+    items->reserve(individuals.size());
     out.assignEach(individuals.size(), [&](std::size_t i) {
         const OWLNamedIndividual& individual = individuals[i];
-        return std::pair<IriId, ItemPtr>(
-            individual.IRI().id(),
-            Item::create(individual.IRI(),
-                         descriptions.describe(individual.typesInOntology(ontology))));
+        const Item& item = items->emplace_back(
+            individual.IRI(), descriptions.describe(individual.typesInOntology(ontology)));
+        return std::pair<IriId, ItemPtr>(individual.IRI().id(), ItemPtr(items, &item));
     });
     return out;
 }
