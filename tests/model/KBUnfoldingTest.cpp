@@ -133,3 +133,27 @@ TEST(KBExport, ItemsForClassesAndIndividuals) {
               "(A \u2227 B \u2227 \u22651R)");
     EXPECT_TRUE(kb.aBox(*ontologyWith("SubClassOf(:A :B)"), true).empty());
 }
+
+TEST(KBExport, IndividualsOutliveTheKnowledgeBaseThatDescribedThem) {
+    // Enough distinct individuals to fill several of the blocks their descriptions share.
+    std::string body;
+    constexpr int kIndividuals = 300;
+    for (int n = 0; n < kIndividuals; ++n)
+        body += "ClassAssertion(ObjectMinCardinality(" + std::to_string(n + 1) + " :R) :i" +
+                std::to_string(n) + ")\n";
+    std::vector<ItemPtr> kept;
+    {
+        auto ontology = ontologyWith(body);
+        KBWrapper kb(*ontology);
+        IdOrderedMap<ItemPtr> items = kb.aBox(*ontology, true);
+        ASSERT_EQ(items.size(), std::size_t{kIndividuals});
+        for (const char* name : {"i0", "i15", "i16", "i150", "i299"})
+            kept.push_back(*items.find(id(name)));
+    }
+    std::vector<std::string> texts;
+    for (const ItemPtr& item : kept)
+        texts.push_back(std::string(localName(item->iri())) + " " +
+                        item->semanticDescription().description());
+    EXPECT_EQ(texts, (std::vector<std::string>{"i0 \u22651R", "i15 \u226516R", "i16 \u226517R",
+                                               "i150 \u2265151R", "i299 \u2265300R"}));
+}
