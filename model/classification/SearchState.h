@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace dozuv {
@@ -181,6 +182,12 @@ struct SearchState {
     static constexpr std::uint32_t kFiledUnderSeveral = UINT32_MAX - 1;
     std::vector<std::uint32_t> keyFiledUnder;
     std::vector<std::int64_t> keySlots; // scratch: the (node, key) slots one step looks up
+    struct Candidate {
+        std::uint32_t rank;
+        IriId name;
+        Node* node;
+    };
+    std::vector<Candidate> keyedCandidates; // scratch: the successors one wide step decides
 
     // Bottom search: the answers decided for the class sought, by the node on the subsumed side,
     // and the classes the cache held true answers for at the start, by class id.
@@ -193,6 +200,14 @@ struct SearchState {
     std::vector<std::uint64_t> aboveMasks;
     std::vector<bool> aboveDone;
     std::uint32_t aboveEpoch = 0;
+
+    // Scratch of the bottom search: the leaves it decides, and those with their places.
+    std::vector<Node*> leafCandidates;
+    std::vector<std::pair<std::uint32_t, Node*>> rankedLeaves;
+
+    // The depth-first walk of both searches: the positive neighbours of every open node, one
+    // range per node, in one buffer (a search opens millions of nodes on large taxonomies).
+    std::vector<Node*> positivesBuffer;
 };
 
 } // namespace dozuv
