@@ -49,6 +49,64 @@ private:
     std::uint32_t epoch_ = 0;
 };
 
+/// The nodes one search has entered, by address, in an open-addressing table: a search meets
+/// many nodes it entered already, and telling so must not read the node (most likely not in
+/// cache) for its number. Reused from one search to the next: each starts on a small prefix of
+/// the table, which grows within the storage the largest search so far left behind, so that a
+/// search entering the whole taxonomy does not take fresh memory from the system each time.
+class EnteredNodes {
+public:
+    /// Empties the set, in time proportional to the part of the table the last search used.
+    void clear() {
+        std::fill(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(capacity_), nullptr);
+        capacity_ = std::min<std::size_t>(kInitial, slots_.size());
+        size_ = 0;
+    }
+    /// True when `n` was not in the set yet.
+    bool insert(const Node* n) {
+        if ((size_ + 1) * 2 > capacity_) grow();
+        std::size_t i = home(n);
+        while (slots_[i] != nullptr) {
+            if (slots_[i] == n) return false;
+            i = (i + 1) & (capacity_ - 1);
+        }
+        slots_[i] = n;
+        ++size_;
+        return true;
+    }
+    bool contains(const Node* n) const {
+        if (capacity_ == 0) return false;
+        for (std::size_t i = home(n);; i = (i + 1) & (capacity_ - 1)) {
+            if (slots_[i] == n) return true;
+            if (slots_[i] == nullptr) return false;
+        }
+    }
+
+private:
+    static constexpr std::size_t kInitial = 64;
+
+    std::size_t home(const Node* n) const {
+        const auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(n));
+        return static_cast<std::size_t>((x * 0x9E3779B97F4A7C15ULL) >> 32) & (capacity_ - 1);
+    }
+    void grow() {
+        moved_.clear();
+        for (std::size_t i = 0; i < capacity_; ++i)
+            if (slots_[i] != nullptr) moved_.push_back(slots_[i]);
+        std::fill(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(capacity_), nullptr);
+        capacity_ = capacity_ == 0 ? kInitial : capacity_ * 2;
+        if (slots_.size() < capacity_) slots_.resize(capacity_, nullptr);
+        size_ = 0;
+        for (const Node* n : moved_)
+            insert(n);
+    }
+
+    std::vector<const Node*> slots_; // in use: the first `capacity_`, a power of two
+    std::vector<const Node*> moved_; // scratch of `grow`
+    std::size_t capacity_ = 0;
+    std::size_t size_ = 0;
+};
+
 /// A 64-bit summary of the names a normal form mentions at its top level (atomic and negated
 /// concepts, roles of number and universal restrictions). A description subsumed by another
 /// that is not Nothing mentions everything the other mentions, so a bit of the subsumer
@@ -205,8 +263,9 @@ struct SearchState {
     std::vector<Node*> leafCandidates;
     std::vector<std::pair<std::uint32_t, Node*>> rankedLeaves;
 
-    // The depth-first walk of both searches: the positive neighbours of every open node, one
-    // range per node, in one buffer (a search opens millions of nodes on large taxonomies).
+    // The depth-first walk of both searches: the nodes entered, and the positive neighbours of
+    // every open node, one range per node, in one buffer.
+    EnteredNodes entered;
     std::vector<Node*> positivesBuffer;
 };
 

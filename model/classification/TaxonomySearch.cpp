@@ -53,57 +53,18 @@ struct SearchFrame {
     std::size_t end;
 };
 
-// The nodes one search has entered, by address, in a small open-addressing table: a search
-// meets many nodes it entered already, and telling so must not read the node (which is most
-// likely not in cache) for its number.
-class EnteredNodes {
-public:
-    /// True when `n` was not in the set yet.
-    bool insert(const Node* n) {
-        if ((size_ + 1) * 2 > slots_.size()) grow();
-        std::size_t i = home(n);
-        while (slots_[i] != nullptr) {
-            if (slots_[i] == n) return false;
-            i = (i + 1) & (slots_.size() - 1);
-        }
-        slots_[i] = n;
-        ++size_;
-        return true;
-    }
-    bool contains(const Node* n) const {
-        for (std::size_t i = home(n);; i = (i + 1) & (slots_.size() - 1)) {
-            if (slots_[i] == n) return true;
-            if (slots_[i] == nullptr) return false;
-        }
-    }
-
-private:
-    std::size_t home(const Node* n) const {
-        const auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(n));
-        return static_cast<std::size_t>((x * 0x9E3779B97F4A7C15ULL) >> 32) & (slots_.size() - 1);
-    }
-    void grow() {
-        std::vector<const Node*> old(slots_.size() * 2, nullptr);
-        old.swap(slots_);
-        size_ = 0;
-        for (const Node* n : old)
-            if (n != nullptr) insert(n);
-    }
-
-    std::vector<const Node*> slots_ = std::vector<const Node*>(64, nullptr);
-    std::size_t size_ = 0;
-};
-
 // The shared shape of both searches: enter a node, collect its positive neighbours; a node
 // without any is a result; otherwise continue into each positive neighbour not visited yet.
 // `visited` starts empty and ends holding the nodes entered. `positivesOf(node, out)` appends
-// the node's positive neighbours to `out`, the walk's buffer (`buffer`, left empty).
+// the node's positive neighbours to `out`, the walk's buffer in `state`.
 template <class Positives>
-std::vector<Node*> depthFirstSearch(Node& start, NodeMarks& visited, std::vector<Node*>& buffer,
+std::vector<Node*> depthFirstSearch(Node& start, NodeMarks& visited, SearchState& state,
                                     Positives positivesOf) {
     std::vector<Node*> result;
     std::vector<SearchFrame> stack;
-    EnteredNodes entered;
+    EnteredNodes& entered = state.entered;
+    entered.clear();
+    std::vector<Node*>& buffer = state.positivesBuffer;
     buffer.clear();
     auto enter = [&](Node& node) {
         visited.insert(node);
@@ -348,7 +309,7 @@ std::vector<Node*> KBWrapper::topSearch(Node& searchNode, Node& startNode,
     subsumers_.forEach(s, [&](IriId x) {
         if (cachedSubsumption({s, x}) == true) answers.remember(static_cast<std::size_t>(x), true);
     });
-    return depthFirstSearch(startNode, alreadyVisited, search_.positivesBuffer,
+    return depthFirstSearch(startNode, alreadyVisited, search_,
                             [&](Node& node, std::vector<Node*>& positives) {
                                 positiveSuccessors(searchNode, node, positives);
                             });
@@ -535,20 +496,19 @@ std::vector<Node*> KBWrapper::bottomSearch(Node& searchNode, Node& startNode,
         if (!belowOnlyPredecessor(y) && !below.belowAll(y)) return answers.remember(y, false);
         return answers.remember(y, runSearchTest(name, s));
     };
-    return depthFirstSearch(startNode, alreadyVisited, search_.positivesBuffer,
-                            [&](Node& node, std::vector<Node*>& positives) {
-                                if (!node.predecessors()) return;
-                                if (&node == &taxonomy_.bottom() && s != thing) {
-                                    positiveLeaves(
-                                        searchNode, predecessors,
-                                        [&](Node& y) { return byShortcut(y) || decide(y); },
-                                        positives);
-                                    return;
-                                }
-                                node.predecessors()->forEach([&](IriId, Node* y) {
-                                    if (byShortcut(*y) || decide(*y)) positives.push_back(y);
-                                });
-                            });
+    return depthFirstSearch(
+        startNode, alreadyVisited, search_, [&](Node& node, std::vector<Node*>& positives) {
+            if (!node.predecessors()) return;
+            if (&node == &taxonomy_.bottom() && s != thing) {
+                positiveLeaves(
+                    searchNode, predecessors, [&](Node& y) { return byShortcut(y) || decide(y); },
+                    positives);
+                return;
+            }
+            node.predecessors()->forEach([&](IriId, Node* y) {
+                if (byShortcut(*y) || decide(*y)) positives.push_back(y);
+            });
+        });
 }
 
 template <class Decide>
