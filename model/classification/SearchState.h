@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace dozuv {
@@ -46,6 +47,64 @@ public:
 private:
     std::vector<std::uint32_t, LargeArrayAllocator<std::uint32_t>> stamps_;
     std::uint32_t epoch_ = 0;
+};
+
+/// The nodes one search has entered, by address, in an open-addressing table: a search meets
+/// many nodes it entered already, and telling so must not read the node (most likely not in
+/// cache) for its number. Reused from one search to the next: each starts on a small prefix of
+/// the table, which grows within the storage the largest search so far left behind, so that a
+/// search entering the whole taxonomy does not take fresh memory from the system each time.
+class EnteredNodes {
+public:
+    /// Empties the set, in time proportional to the part of the table the last search used.
+    void clear() {
+        std::fill(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(capacity_), nullptr);
+        capacity_ = std::min<std::size_t>(kInitial, slots_.size());
+        size_ = 0;
+    }
+    /// True when `n` was not in the set yet.
+    bool insert(const Node* n) {
+        if ((size_ + 1) * 2 > capacity_) grow();
+        std::size_t i = home(n);
+        while (slots_[i] != nullptr) {
+            if (slots_[i] == n) return false;
+            i = (i + 1) & (capacity_ - 1);
+        }
+        slots_[i] = n;
+        ++size_;
+        return true;
+    }
+    bool contains(const Node* n) const {
+        if (capacity_ == 0) return false;
+        for (std::size_t i = home(n);; i = (i + 1) & (capacity_ - 1)) {
+            if (slots_[i] == n) return true;
+            if (slots_[i] == nullptr) return false;
+        }
+    }
+
+private:
+    static constexpr std::size_t kInitial = 64;
+
+    std::size_t home(const Node* n) const {
+        const auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(n));
+        return static_cast<std::size_t>((x * 0x9E3779B97F4A7C15ULL) >> 32) & (capacity_ - 1);
+    }
+    void grow() {
+        moved_.clear();
+        for (std::size_t i = 0; i < capacity_; ++i)
+            if (slots_[i] != nullptr) moved_.push_back(slots_[i]);
+        std::fill(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(capacity_), nullptr);
+        capacity_ = capacity_ == 0 ? kInitial : capacity_ * 2;
+        if (slots_.size() < capacity_) slots_.resize(capacity_, nullptr);
+        size_ = 0;
+        for (const Node* n : moved_)
+            insert(n);
+    }
+
+    std::vector<const Node*> slots_; // in use: the first `capacity_`, a power of two
+    std::vector<const Node*> moved_; // scratch of `grow`
+    std::size_t capacity_ = 0;
+    std::size_t size_ = 0;
 };
 
 /// A 64-bit summary of the names a normal form mentions at its top level (atomic and negated
@@ -181,6 +240,12 @@ struct SearchState {
     static constexpr std::uint32_t kFiledUnderSeveral = UINT32_MAX - 1;
     std::vector<std::uint32_t> keyFiledUnder;
     std::vector<std::int64_t> keySlots; // scratch: the (node, key) slots one step looks up
+    struct Candidate {
+        std::uint32_t rank;
+        IriId name;
+        Node* node;
+    };
+    std::vector<Candidate> keyedCandidates; // scratch: the successors one wide step decides
 
     // Bottom search: the answers decided for the class sought, by the node on the subsumed side,
     // and the classes the cache held true answers for at the start, by class id.
@@ -193,6 +258,15 @@ struct SearchState {
     std::vector<std::uint64_t> aboveMasks;
     std::vector<bool> aboveDone;
     std::uint32_t aboveEpoch = 0;
+
+    // Scratch of the bottom search: the leaves it decides, and those with their places.
+    std::vector<Node*> leafCandidates;
+    std::vector<std::pair<std::uint32_t, Node*>> rankedLeaves;
+
+    // The depth-first walk of both searches: the nodes entered, and the positive neighbours of
+    // every open node, one range per node, in one buffer.
+    EnteredNodes entered;
+    std::vector<Node*> positivesBuffer;
 };
 
 } // namespace dozuv

@@ -45,81 +45,50 @@ bool ruledOut(const KnownNormalForm& a, const KnownNormalForm& b) {
     return b.hasKey && !holdsId(a.description->atomicConcepts, b.key);
 }
 
+// A node whose positive neighbours are being walked: they lie in the walk's buffer from
+// `next` to `end`.
 struct SearchFrame {
-    std::vector<Node*> positives;
-    std::size_t next = 0;
-};
-
-// The nodes one search has entered, by address, in a small open-addressing table: a search
-// meets many nodes it entered already, and telling so must not read the node (which is most
-// likely not in cache) for its number.
-class EnteredNodes {
-public:
-    /// True when `n` was not in the set yet.
-    bool insert(const Node* n) {
-        if ((size_ + 1) * 2 > slots_.size()) grow();
-        std::size_t i = home(n);
-        while (slots_[i] != nullptr) {
-            if (slots_[i] == n) return false;
-            i = (i + 1) & (slots_.size() - 1);
-        }
-        slots_[i] = n;
-        ++size_;
-        return true;
-    }
-    bool contains(const Node* n) const {
-        for (std::size_t i = home(n);; i = (i + 1) & (slots_.size() - 1)) {
-            if (slots_[i] == n) return true;
-            if (slots_[i] == nullptr) return false;
-        }
-    }
-
-private:
-    std::size_t home(const Node* n) const {
-        const auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(n));
-        return static_cast<std::size_t>((x * 0x9E3779B97F4A7C15ULL) >> 32) & (slots_.size() - 1);
-    }
-    void grow() {
-        std::vector<const Node*> old(slots_.size() * 2, nullptr);
-        old.swap(slots_);
-        size_ = 0;
-        for (const Node* n : old)
-            if (n != nullptr) insert(n);
-    }
-
-    std::vector<const Node*> slots_ = std::vector<const Node*>(64, nullptr);
-    std::size_t size_ = 0;
+    std::size_t begin;
+    std::size_t next;
+    std::size_t end;
 };
 
 // The shared shape of both searches: enter a node, collect its positive neighbours; a node
 // without any is a result; otherwise continue into each positive neighbour not visited yet.
-// `visited` starts empty and ends holding the nodes entered.
+// `visited` starts empty and ends holding the nodes entered. `positivesOf(node, out)` appends
+// the node's positive neighbours to `out`, the walk's buffer in `state`.
 template <class Positives>
-std::vector<Node*> depthFirstSearch(Node& start, NodeMarks& visited, Positives positivesOf) {
+std::vector<Node*> depthFirstSearch(Node& start, NodeMarks& visited, SearchState& state,
+                                    Positives positivesOf) {
     std::vector<Node*> result;
     std::vector<SearchFrame> stack;
-    EnteredNodes entered;
+    EnteredNodes& entered = state.entered;
+    entered.clear();
+    std::vector<Node*>& buffer = state.positivesBuffer;
+    buffer.clear();
     auto enter = [&](Node& node) {
         visited.insert(node);
         entered.insert(&node);
-        std::vector<Node*> positives = positivesOf(node);
-        if (positives.empty()) {
+        const std::size_t begin = buffer.size();
+        positivesOf(node, buffer);
+        if (buffer.size() == begin) {
             result.push_back(&node);
         } else {
             // Those not entered yet are read soon: start loading them all at once.
-            for (Node* x : positives)
-                __builtin_prefetch(x);
-            stack.push_back(SearchFrame{std::move(positives), 0});
+            for (std::size_t i = begin; i < buffer.size(); ++i)
+                __builtin_prefetch(buffer[i]);
+            stack.push_back(SearchFrame{begin, begin, buffer.size()});
         }
     };
     enter(start);
     while (!stack.empty()) {
         SearchFrame& frame = stack.back();
-        if (frame.next == frame.positives.size()) {
+        if (frame.next == frame.end) {
+            buffer.resize(frame.begin);
             stack.pop_back();
             continue;
         }
-        Node* x = frame.positives[frame.next++];
+        Node* x = buffer[frame.next++];
         if (!entered.contains(x)) enter(*x);
     }
     return result;
@@ -340,14 +309,15 @@ std::vector<Node*> KBWrapper::topSearch(Node& searchNode, Node& startNode,
     subsumers_.forEach(s, [&](IriId x) {
         if (cachedSubsumption({s, x}) == true) answers.remember(static_cast<std::size_t>(x), true);
     });
-    return depthFirstSearch(startNode, alreadyVisited,
-                            [&](Node& node) { return positiveSuccessors(searchNode, node); });
+    return depthFirstSearch(startNode, alreadyVisited, search_,
+                            [&](Node& node, std::vector<Node*>& positives) {
+                                positiveSuccessors(searchNode, node, positives);
+                            });
 }
 
-std::vector<Node*> KBWrapper::positiveSuccessors(Node& searchNode, Node& node) {
+void KBWrapper::positiveSuccessors(Node& searchNode, Node& node, std::vector<Node*>& positives) {
     const IriId s = searchNode.name();
-    std::vector<Node*> positives;
-    if (!node.successors()) return positives;
+    if (!node.successors()) return;
     const Node::NodeSet& successors = *node.successors();
     auto positive = [&](IriId x) {
         return x == s || x == thing || s == nothing || isSubsumedInTopSearch(searchNode, x);
@@ -385,7 +355,7 @@ std::vector<Node*> KBWrapper::positiveSuccessors(Node& searchNode, Node& node) {
             scanned = false;
             fromRank = successors.rank(id) + 1;
         });
-        if (scanned) return positives;
+        if (scanned) return;
     }
     const std::size_t nodeCount = taxonomy_.nodeCount();
     if (search_.successorsSeen.size() < nodeCount) {
@@ -425,16 +395,13 @@ std::vector<Node*> KBWrapper::positiveSuccessors(Node& searchNode, Node& node) {
     // nor ordering them reads the nodes.
     NodeMarks& listed = search_.successorsListed;
     listed.clear(search_.normalForms.size());
-    struct Candidate {
-        std::uint32_t rank;
-        IriId name;
-        Node* node;
-    };
-    std::vector<Candidate> candidates;
+    using Candidate = SearchState::Candidate;
+    std::vector<Candidate>& candidates = search_.keyedCandidates;
+    candidates.clear();
     auto consider = [&](Node* x, IriId name) {
         const std::uint32_t rank = successors.rank(name);
         if (rank == IdIndex::kAbsent || rank < fromRank) return;
-        if (*successors.find(name) == x && listed.insert(static_cast<std::size_t>(name)))
+        if (successors.atRank(rank) == x && listed.insert(static_cast<std::size_t>(name)))
             candidates.push_back(Candidate{rank, name, x});
     };
     auto considerName = [&](IriId name) {
@@ -479,7 +446,6 @@ std::vector<Node*> KBWrapper::positiveSuccessors(Node& searchNode, Node& node) {
               [](const Candidate& a, const Candidate& b) { return a.rank < b.rank; });
     for (const Candidate& c : candidates)
         if (positive(c.name)) positives.push_back(c.node);
-    return positives;
 }
 
 std::vector<Node*> KBWrapper::bottomSearch(Node& searchNode, Node& startNode,
@@ -530,31 +496,33 @@ std::vector<Node*> KBWrapper::bottomSearch(Node& searchNode, Node& startNode,
         if (!belowOnlyPredecessor(y) && !below.belowAll(y)) return answers.remember(y, false);
         return answers.remember(y, runSearchTest(name, s));
     };
-    return depthFirstSearch(startNode, alreadyVisited, [&](Node& node) {
-        std::vector<Node*> positives;
-        if (!node.predecessors()) return positives;
-        if (&node == &taxonomy_.bottom() && s != thing)
-            return positiveLeaves(searchNode, predecessors,
-                                  [&](Node& y) { return byShortcut(y) || decide(y); });
-        node.predecessors()->forEach([&](IriId, Node* y) {
-            if (byShortcut(*y) || decide(*y)) positives.push_back(y);
+    return depthFirstSearch(
+        startNode, alreadyVisited, search_, [&](Node& node, std::vector<Node*>& positives) {
+            if (!node.predecessors()) return;
+            if (&node == &taxonomy_.bottom() && s != thing) {
+                positiveLeaves(
+                    searchNode, predecessors, [&](Node& y) { return byShortcut(y) || decide(y); },
+                    positives);
+                return;
+            }
+            node.predecessors()->forEach([&](IriId, Node* y) {
+                if (byShortcut(*y) || decide(*y)) positives.push_back(y);
+            });
         });
-        return positives;
-    });
 }
 
 template <class Decide>
-std::vector<Node*>
-KBWrapper::positiveLeaves(Node& searchNode, const std::vector<Node*>& predecessors, Decide decide) {
+void KBWrapper::positiveLeaves(Node& searchNode, const std::vector<Node*>& predecessors,
+                               Decide decide, std::vector<Node*>& positives) {
     const Node::NodeSet& leaves = *taxonomy_.bottom().predecessors();
     const IriId s = searchNode.name();
     const std::size_t nodeCount = taxonomy_.nodeCount();
-    std::vector<Node*> positives;
 
     // Leaves the cache knows to be subsumed: positive wherever they stand.
     NodeMarks& listed = search_.candidates;
     listed.clear(nodeCount);
-    std::vector<Node*> candidates;
+    std::vector<Node*>& candidates = search_.leafCandidates;
+    candidates.clear();
     const NodeMarks& knownTrue = search_.soughtSubsumees;
     subsumees_.forEach(s, [&](IriId y) {
         Node* const* leaf = leaves.find(y);
@@ -608,8 +576,8 @@ KBWrapper::positiveLeaves(Node& searchNode, const std::vector<Node*>& predecesso
             if (Node* const* own = leaves.find(s); own != nullptr && listed.insert(**own))
                 candidates.push_back(*own);
             // In the leaves' order, each leaf's place looked up once.
-            std::vector<std::pair<std::uint32_t, Node*>> ranked;
-            ranked.reserve(candidates.size());
+            std::vector<std::pair<std::uint32_t, Node*>>& ranked = search_.rankedLeaves;
+            ranked.clear();
             for (Node* y : candidates)
                 ranked.emplace_back(leaves.rank(y->name()), y);
             std::sort(ranked.begin(), ranked.end(),
@@ -620,7 +588,7 @@ KBWrapper::positiveLeaves(Node& searchNode, const std::vector<Node*>& predecesso
                 __builtin_prefetch(&forms[static_cast<std::size_t>(y->name())]);
             for (const auto& [rank, y] : ranked)
                 if (decide(*y)) positives.push_back(y);
-            return positives;
+            return;
         }
     }
 
@@ -648,7 +616,6 @@ KBWrapper::positiveLeaves(Node& searchNode, const std::vector<Node*>& predecesso
         }
         if (positive) positives.push_back(y);
     });
-    return positives;
 }
 
 std::optional<std::vector<Node*>> KBWrapper::toldSubsumers(IriId iriId,

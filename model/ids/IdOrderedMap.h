@@ -28,6 +28,8 @@ public:
     /// A number that grows with `id`'s place in iteration order (valid until the next change),
     /// or IdIndex::kAbsent.
     std::uint32_t rank(Id id) const { return position(id); }
+    /// The value of the entry at `rank` (as returned by `rank`, so present).
+    const V& atRank(std::uint32_t rank) const { return entries_[rank].second; }
 
     /// Inserts `value` under `id` unless `id` is present; true when inserted.
     bool insert(Id id, V value) {

@@ -152,10 +152,11 @@ private:
     std::vector<Node*> topSearch(Node& searchNode, Node& startNode, NodeMarks& alreadyVisited);
     std::vector<Node*> bottomSearch(Node& searchNode, Node& startNode, NodeMarks& alreadyVisited,
                                     const std::vector<Node*>& predecessors);
-    std::vector<Node*> positiveSuccessors(Node& searchNode, Node& node);
+    /// Appends the successors of `node` that subsume `searchNode`'s class to `positives`.
+    void positiveSuccessors(Node& searchNode, Node& node, std::vector<Node*>& positives);
     template <class Decide>
-    std::vector<Node*> positiveLeaves(Node& searchNode, const std::vector<Node*>& predecessors,
-                                      Decide decide);
+    void positiveLeaves(Node& searchNode, const std::vector<Node*>& predecessors, Decide decide,
+                        std::vector<Node*>& positives);
     std::optional<std::vector<Node*>> optimizedPredecessors(Node& node, const Entry& entry);
     std::optional<std::vector<Node*>> toldSubsumers(IriId iriId, const std::vector<IriId>& between);
     Node* equivalenceCheck(Node* node, IriId iriId, std::vector<Node*>& predecessors);
