@@ -318,8 +318,11 @@ TermId TermStore::intern(const TermNode& n, std::span<const TermId> ops, std::ui
 void TermStore::reserve(std::size_t structures, std::size_t operands) {
     nodes_.reserve(nodes_.size() + structures);
     operands_.reserve(operands_.size() + operands);
-    // Not the index: its slots are touched at random, so room reserved on a guess costs memory
-    // at once, while the arrays above cost only the pages they fill.
+    // The index's slots are touched at random, so its room costs memory at once where the
+    // arrays above cost only the pages they fill; but growing it late in a big document
+    // rehashes every slot and holds the old and the new table at once, which costs more time
+    // and more peak memory than a close estimate.
+    index_.reserve(nodes_.size() + structures);
 }
 
 std::size_t TermStore::memoryUsage() const {

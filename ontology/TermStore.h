@@ -143,9 +143,12 @@ public:
     void clearOverflow() { overflowed_ = false; }
 
     /// Makes room for about `structures` more structures with `operands` operands in all, so
-    /// that a reader that knows roughly how much it will add moves no arrays while it reads
-    /// (the index still grows as it fills).
+    /// that a reader that knows roughly how much it will add moves no arrays and rehashes
+    /// nothing while it reads. The index's room costs memory at once: pass an estimate, not a
+    /// bound.
     void reserve(std::size_t structures, std::size_t operands);
+    /// Operands stored, annotations included, over all structures.
+    std::size_t operandCount() const { return operands_.size(); }
     /// Bytes held by the store.
     std::size_t memoryUsage() const;
 
