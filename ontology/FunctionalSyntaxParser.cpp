@@ -51,9 +51,7 @@ public:
           rdfLangString_(OWLIRI::create("http://www.w3.org/1999/02/22-rdf-syntax-ns#langString")),
           rdfsLiteral_(OWLIRI::create("http://www.w3.org/2000/01/rdf-schema#Literal")) {
         blankNodePrefix_ = std::to_string(ontology.manager().nextDocumentNumber()) + "_";
-        // Typical documents hold a structure for every 20 to 40 bytes of text; making room
-        // up front spares the store from moving its arrays while they fill.
-        store_.reserve(text.size() / 24, text.size() / 8);
+        if (text.size() >= kEstimateMinimum) estimateAt_ = text.size() / kEstimateFraction;
     }
 
     std::optional<LoadError> run() {
@@ -63,6 +61,7 @@ public:
                 passed_(token.offset);
                 nextReport_ = token.offset + kReportInterval;
             }
+            if (token.offset >= estimateAt_) reserveForTheRest(token.offset);
             bool ok = frames_.empty() ? onOntologyToken(token) : onConstructToken(token);
             if (!ok) {
                 store_.discardPending();
@@ -76,6 +75,23 @@ public:
     }
 
 private:
+    /// Makes room in the store for what the rest of the document will add, judged from what
+    /// the part before `offset` added: large documents are mostly alike from end to end, and
+    /// no fixed guess fits both a document of small distinct axioms and one that repeats a few
+    /// descriptions.
+    void reserveForTheRest(std::size_t offset) {
+        estimateAt_ = std::numeric_limits<std::size_t>::max();
+        const double rest =
+            static_cast<double>(text_.size() - offset) / static_cast<double>(offset);
+        const double margin = 1.1;
+        const auto structures = static_cast<std::size_t>(
+            static_cast<double>(store_.size() - structuresBefore_ + store_.pendingCount()) * rest *
+            margin);
+        const auto operands = static_cast<std::size_t>(
+            static_cast<double>(store_.operandCount() - operandsBefore_) * rest * margin);
+        store_.reserve(structures, operands);
+    }
+
     // --- Outside constructs -----------------------------------------------------------------
 
     bool onOntologyToken(const Token& token) {
@@ -594,7 +610,13 @@ private:
     const std::function<void(std::size_t)>& passed_;
     static constexpr std::size_t kReportInterval = std::size_t{1} << 22;
     std::size_t nextReport_ = kReportInterval;
+    // Smaller documents let the store grow as it fills: it costs them little.
+    static constexpr std::size_t kEstimateMinimum = std::size_t{4} << 20;
+    static constexpr std::size_t kEstimateFraction = 16; // of the text read before estimating
+    std::size_t estimateAt_ = std::numeric_limits<std::size_t>::max();
     TermStore& store_;
+    const std::size_t structuresBefore_ = store_.size();
+    const std::size_t operandsBefore_ = store_.operandCount();
     Lexer lexer_;
     PrefixMap prefixes_;
     IriCache iris_;

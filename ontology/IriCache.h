@@ -6,6 +6,7 @@
 #include "TermStore.h"
 #include "TextArena.h"
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -22,11 +23,20 @@ public:
     static constexpr EntryId kAbsent = HashIndex::kAbsent;
 
     /// The entry of `spelling`, or kAbsent.
-    EntryId find(std::string_view spelling) const {
-        return index_.find(hashBytes(spelling), [&](EntryId id) {
-            const Entry& e = entries_[id];
-            return std::string_view(e.data, e.length) == spelling;
-        });
+    EntryId find(std::string_view spelling) {
+        const std::uint64_t hash = hashBytes(spelling);
+        // Most IRIs are written again soon after they were last written (the axioms about one
+        // entity stand together), so a small table of the entries last found, which stays in
+        // the processor's cache, answers most lookups without a probe of the large index.
+        // A slot also keeps bits of its entry's hash, so that a slot taken by another IRI is
+        // passed over without reading that IRI's entry.
+        Recent& recent = recent_[hash & (kRecent - 1)];
+        const auto tag = static_cast<std::uint32_t>(hash >> 32);
+        if (recent.idPlusOne != 0 && recent.tag == tag && spells(recent.idPlusOne - 1, spelling))
+            return recent.idPlusOne - 1;
+        const EntryId found = index_.find(hash, [&](EntryId id) { return spells(id, spelling); });
+        if (found != kAbsent) recent = Recent{found + 1, tag};
+        return found;
     }
     /// Stores the IRI written as `spelling` (not stored yet) and returns its entry.
     EntryId insert(std::string_view spelling, OWLIRI iri);
@@ -61,6 +71,11 @@ public:
     }
 
 private:
+    bool spells(EntryId id, std::string_view spelling) const {
+        const Entry& e = entries_[id];
+        return std::string_view(e.data, e.length) == spelling;
+    }
+
     struct Entry {
         const char* data;
         std::uint32_t length;
@@ -72,6 +87,12 @@ private:
 
     LargeArray<Entry> entries_;
     HashIndex index_{10}; // of `entries_`, by spelling
+    struct Recent {
+        EntryId idPlusOne; ///< 0: none
+        std::uint32_t tag; ///< the high half of the entry's hash
+    };
+    static constexpr std::size_t kRecent = 4096;
+    std::array<Recent, kRecent> recent_{}; // by the low bits of the hash
     TextArena spellings_;
 };
 

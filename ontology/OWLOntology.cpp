@@ -78,12 +78,16 @@ void OWLOntology::finish() {
     // offsets_[n + 2] counts entity n's axioms; then, after the sums, offsets_[n + 1] is where
     // the next of them is filed; once all are, where n's list ends.
     offsets_.assign(numberCount + 2, 0);
-    LargeArray<std::uint32_t> reached;    // entity numbers, axiom after axiom
-    LargeArray<std::uint32_t> reachedEnd; // by axiom: where its numbers in `reached` end
-    reachedEnd.resize(axioms_.size());
+    // Entity numbers, axiom after axiom; the first number an axiom reaches carries
+    // kFirstOfAxiom. An axiom that reaches none is marked in `reachesNone`, so that filing
+    // can tell which axiom each run belongs to without a table of where the runs end.
+    constexpr std::uint32_t kFirstOfAxiom = std::uint32_t{1} << 31;
+    LargeArray<std::uint32_t> reached;
+    std::vector<bool> reachesNone(axioms_.size(), false);
     std::vector<TermId> stack;
     for (std::size_t a = 0; a < axioms_.size(); ++a) {
         const auto mark = static_cast<std::uint32_t>(a + 1);
+        const std::size_t runStart = reached.size();
         stack.assign(1, axioms_[a]);
         while (!stack.empty()) {
             TermId t = stack.back();
@@ -99,7 +103,7 @@ void OWLOntology::finish() {
             stamp[n] = mark;
             TermKind kind = store.kind(t);
             if (isEntityKind(kind)) {
-                reached.push_back(n);
+                reached.push_back(reached.size() == runStart ? n | kFirstOfAxiom : n);
                 ++offsets_[n + 2];
                 if (!inSignature[n]) {
                     inSignature[n] = true;
@@ -126,17 +130,24 @@ void OWLOntology::finish() {
             for (auto it = ops.rbegin(); it != ops.rend(); ++it)
                 stack.push_back(*it);
         }
-        reachedEnd[a] = static_cast<std::uint32_t>(reached.size());
+        if (reached.size() == runStart) reachesNone[a] = true;
     }
     stamp = {};
     inSignature = {};
     for (std::size_t i = 2; i < offsets_.size(); ++i)
         offsets_[i] += offsets_[i - 1];
     referencing_.resize(reached.size());
-    std::size_t r = 0;
-    for (std::size_t a = 0; a < axioms_.size(); ++a)
-        for (; r < reachedEnd[a]; ++r)
-            referencing_[offsets_[reached[r] + 1]++] = axioms_[a];
+    std::size_t next = 0; // the next axiom whose run has not begun
+    TermId axiom = 0;
+    for (std::uint32_t n : reached) {
+        if (n & kFirstOfAxiom) {
+            while (reachesNone[next])
+                ++next;
+            axiom = axioms_[next++];
+            n &= ~kFirstOfAxiom;
+        }
+        referencing_[offsets_[n + 1]++] = axiom;
+    }
     offsets_.resize(numberCount + 1);
     isMember_.clear();
     isMember_.shrink_to_fit();

@@ -89,7 +89,7 @@ private:
     std::vector<TermId> queued_; // axioms queued, pending or built, not yet added
     OntologySyntax syntax_ = OntologySyntax::FunctionalSyntax;
 
-    std::vector<TermId> axioms_;
+    LargeArray<TermId> axioms_;  // grows in place: a big document's list is never held twice
     std::vector<bool> isMember_; // by term id: the axiom is in `axioms_`
     std::vector<std::size_t> countByKind_;
 

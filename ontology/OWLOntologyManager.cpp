@@ -64,7 +64,7 @@ std::optional<LoadError> OWLOntologyManager::readDocument(DocumentSource& source
     if (!error && terms_.overflowed())
         error = LoadError{source.name(), 0, 0,
                           "more than 16777215 annotations on one axiom or distinct language "
-                          "tags, or more than 2147483648 structures"};
+                          "tags, more than 2147483648 structures, or a text of 4 GiB or more"};
     return error;
 }
 

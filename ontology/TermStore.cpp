@@ -73,7 +73,7 @@ Regions regionsOf(TermKind kind, std::size_t count, std::uint32_t annotations) {
 } // namespace
 
 TermStore::TermStore() {
-    strings_.emplace_back(); // string id 0 is the empty text
+    strings_.push_back(StoredString{nullptr, 0, 0}); // string id 0 is the empty text
     stringIndex_.add(hashBytes({}), 0);
     languages_.emplace_back(); // language 0: none
     languageIndex_.add(hashBytes({}), 0);
@@ -84,9 +84,9 @@ TermStore::TermStore() {
 
 std::uint32_t TermStore::internString(std::string_view s) {
     return stringIndex_.findOrAdd(
-        hashBytes(s), [&](std::uint32_t id) { return strings_[id] == s; },
+        hashBytes(s), [&](std::uint32_t id) { return strings_[id].text() == s; },
         [&] {
-            strings_.push_back(text_.store(s));
+            strings_.push_back(storedString(s));
             return static_cast<std::uint32_t>(strings_.size() - 1);
         });
 }
@@ -145,29 +145,40 @@ TermId TermStore::literal(std::string_view lexicalForm, OWLIRI datatype, std::st
     // its lexical form is stored once, when the literal is new.
     TermNode n{TermKind::Literal};
     n.setExtra(internLanguage(language)); // few distinct tags: this table stays in the cache
-    n.first = datatype.index(); // a literal has no operands; `first` holds the datatype
-    const std::uint64_t h =
-        mix(hashBytes(lexicalForm) ^ (std::uint64_t{n.extra()} << 32 | n.first) ^
-            static_cast<std::uint64_t>(TermKind::Literal) << 56);
+    const std::uint32_t type = datatype.index();
+    const std::uint64_t h = mix(hashBytes(lexicalForm) ^ (std::uint64_t{n.extra()} << 32 | type) ^
+                                static_cast<std::uint64_t>(TermKind::Literal) << 56);
     return index_.findOrAdd(
         h,
         [&](TermId candidate) {
             const TermNode& e = nodes_[candidate];
-            return e.kind == TermKind::Literal && e.first == n.first &&
-                   e.extra() == n.extra() && strings_[e.value] == lexicalForm;
+            if (e.kind != TermKind::Literal || e.extra() != n.extra()) return false;
+            const StoredString& s = strings_[e.value];
+            return s.datatype == type && s.text() == lexicalForm;
         },
         [&] {
             n.value = static_cast<std::uint32_t>(strings_.size());
-            strings_.push_back(text_.store(lexicalForm));
+            strings_.push_back(storedString(lexicalForm, type));
+            n.first = static_cast<std::uint32_t>(operands_.size()); // a literal has no operands
             nodes_.push_back(n);
             return static_cast<TermId>(nodes_.size() - 1);
         });
 }
 
+TermStore::StoredString TermStore::storedString(std::string_view text, std::uint32_t datatype) {
+    if (text.size() > UINT32_MAX) {
+        overflowed_ = true;
+        text = {};
+    }
+    const std::string_view stored = text_.store(text);
+    return StoredString{stored.data(), static_cast<std::uint32_t>(stored.size()), datatype};
+}
+
 LiteralView TermStore::literalOf(TermId id) const {
     const TermNode& n = nodes_[id];
     assert(n.kind == TermKind::Literal);
-    return {strings_[n.value], OWLIRI::fromId(n.first), languages_[n.extra()]};
+    const StoredString& s = strings_[n.value];
+    return {s.text(), OWLIRI::fromId(s.datatype), languages_[n.extra()]};
 }
 
 TermId TermStore::make(TermKind kind, std::span<const TermId> operands, std::uint64_t value,
@@ -199,7 +210,6 @@ TermNode TermStore::prepareScratch(TermKind kind, std::uint64_t value,
         n.value = static_cast<std::uint32_t>(value);
         n.setExtra(checkedExtra(annotationCount));
     }
-    n.count = static_cast<std::uint32_t>(scratch_.size());
     return n;
 }
 
@@ -289,7 +299,8 @@ std::uint64_t TermStore::hashOf(const TermNode& n, std::span<const TermId> ops) 
 
 bool TermStore::sameContent(TermId existing, const TermNode& n, std::span<const TermId> ops) const {
     const TermNode& e = nodes_[existing];
-    if (e.kind != n.kind || e.value != n.value || e.extra() != n.extra() || e.count != ops.size())
+    if (e.kind != n.kind || e.value != n.value || e.extra() != n.extra() ||
+        operandCount(existing) != ops.size())
         return false;
     std::span<const TermId> other = operands(existing);
     Regions r = regionsOf(n.kind, ops.size(), annotationCountOf(n));
@@ -318,15 +329,18 @@ TermId TermStore::intern(const TermNode& n, std::span<const TermId> ops, std::ui
 void TermStore::reserve(std::size_t structures, std::size_t operands) {
     nodes_.reserve(nodes_.size() + structures);
     operands_.reserve(operands_.size() + operands);
-    // Not the index: its slots are touched at random, so room reserved on a guess costs memory
-    // at once, while the arrays above cost only the pages they fill.
+    // The index's slots are touched at random, so its room costs memory at once where the
+    // arrays above cost only the pages they fill; but growing it late in a big document
+    // rehashes every slot and holds the old and the new table at once, which costs more time
+    // and more peak memory than a close estimate.
+    index_.reserve(nodes_.size() + structures);
 }
 
 std::size_t TermStore::memoryUsage() const {
     return nodes_.capacity() * sizeof(TermNode) + operands_.capacity() * sizeof(TermId) +
-           index_.memoryUsage() + strings_.capacity() * sizeof(std::string_view) +
-           text_.memoryUsage() + stringIndex_.memoryUsage() +
-           languages_.capacity() * sizeof(std::string_view) + languageIndex_.memoryUsage();
+           index_.memoryUsage() + strings_.capacity() * sizeof(StoredString) + text_.memoryUsage() +
+           stringIndex_.memoryUsage() + languages_.capacity() * sizeof(std::string_view) +
+           languageIndex_.memoryUsage();
 }
 
 std::string_view termKindName(TermKind k) {

@@ -17,14 +17,14 @@ namespace dozuv {
 using TermId = std::uint32_t;
 constexpr TermId kNoTerm = UINT32_MAX;
 
-/// One stored structure, in 16 bytes. What `extra`, `first`, `count` and `value` mean depends
-/// on `kind` (see TermKind and TermStore).
+/// One stored structure, in 12 bytes. What `extra` and `value` mean depends on `kind` (see
+/// TermKind and TermStore). Its operands run from `first` to the next structure's `first`:
+/// structures and their operands are stored in the same order.
 struct TermNode {
     TermKind kind;
     std::uint8_t extraLow = 0;   ///< `extra`, 24 bits in three bytes, so the node stays small
     std::uint16_t extraHigh = 0;
     std::uint32_t first = 0;
-    std::uint32_t count = 0;
     std::uint32_t value = 0;
 
     static constexpr std::uint32_t kExtraLimit = (std::uint32_t{1} << 24) - 1;
@@ -34,7 +34,7 @@ struct TermNode {
         extraHigh = static_cast<std::uint16_t>(e >> 8);
     }
 };
-static_assert(sizeof(TermNode) == 16);
+static_assert(sizeof(TermNode) == 12);
 
 /// The parts of a literal.
 struct LiteralView {
@@ -104,21 +104,25 @@ public:
     std::size_t size() const { return nodes_.size(); }
     const TermNode& node(TermId id) const { return nodes_[id]; }
     TermKind kind(TermId id) const { return nodes_[id].kind; }
+    /// How many operands the structure has, annotations included.
+    std::uint32_t operandCount(TermId id) const {
+        const std::size_t end = id + 1 < nodes_.size() ? nodes_[id + 1].first : operands_.size();
+        return static_cast<std::uint32_t>(end - nodes_[id].first);
+    }
     /// All operands, annotations included.
     std::span<const TermId> operands(TermId id) const {
-        const TermNode& n = nodes_[id];
-        return {operands_.data() + n.first, n.count};
+        return {operands_.data() + nodes_[id].first, operandCount(id)};
     }
     /// The operands without trailing annotations.
     std::span<const TermId> arguments(TermId id) const {
         const TermNode& n = nodes_[id];
-        return {operands_.data() + n.first, n.count - annotationCountOf(n)};
+        return {operands_.data() + n.first, operandCount(id) - annotationCountOf(n)};
     }
     /// The annotations of an axiom or of an annotation.
     std::span<const TermId> annotations(TermId id) const {
         const TermNode& n = nodes_[id];
-        std::uint32_t k = annotationCountOf(n);
-        return {operands_.data() + n.first + (n.count - k), k};
+        const std::uint32_t k = annotationCountOf(n);
+        return {operands_.data() + n.first + (operandCount(id) - k), k};
     }
     /// How many trailing operands of `n` are annotations (`extra` means something else for
     /// other kinds).
@@ -135,17 +139,20 @@ public:
     }
 
     /// True when some structure went past a limit of the store (more than 16,777,215
-    /// annotations on one axiom or distinct language tags, or 2^31 structures): the structures
-    /// made since are not what was asked for, and the document that made them must be
-    /// rejected.
+    /// annotations on one axiom or distinct language tags, 2^31 structures, or a text of
+    /// 4 GiB or more): the structures made since are not what was asked for, and the document
+    /// that made them must be rejected.
     bool overflowed() const { return overflowed_; }
     /// Forgets an overflow, before reading another document.
     void clearOverflow() { overflowed_ = false; }
 
     /// Makes room for about `structures` more structures with `operands` operands in all, so
-    /// that a reader that knows roughly how much it will add moves no arrays while it reads
-    /// (the index still grows as it fills).
+    /// that a reader that knows roughly how much it will add moves no arrays and rehashes
+    /// nothing while it reads. The index's room costs memory at once: pass an estimate, not a
+    /// bound.
     void reserve(std::size_t structures, std::size_t operands);
+    /// Operands stored, annotations included, over all structures.
+    std::size_t operandCount() const { return operands_.size(); }
     /// Bytes held by the store.
     std::size_t memoryUsage() const;
 
@@ -158,7 +165,7 @@ private:
     std::uint32_t internLanguage(std::string_view language);
     std::uint32_t internLargeCardinality(std::uint64_t cardinality);
     std::uint32_t checkedExtra(std::uint32_t extra);
-    std::string_view string(std::uint32_t id) const { return strings_[id]; }
+    std::string_view string(std::uint32_t id) const { return strings_[id].text(); }
     TermNode prepareScratch(TermKind kind, std::uint64_t value, std::uint32_t annotationCount);
     std::uint64_t hashOf(const TermNode& n, std::span<const TermId> ops) const;
     bool sameContent(TermId existing, const TermNode& n, std::span<const TermId> ops) const;
@@ -181,7 +188,15 @@ private:
     LargeArray<TermNode> nodes_;
     LargeArray<TermId> operands_;
     HashIndex index_{10};          // of `nodes_`, by structure
-    std::vector<std::string_view> strings_; // lexical forms, language tags, blank node labels
+    /// A lexical form and its literal's datatype, or a blank node label.
+    struct StoredString {
+        const char* data;
+        std::uint32_t size;
+        std::uint32_t datatype; ///< of a literal's lexical form
+        std::string_view text() const { return {data, size}; }
+    };
+    StoredString storedString(std::string_view text, std::uint32_t datatype = 0);
+    std::vector<StoredString> strings_; // lexical forms and blank node labels
     TextArena text_;                // the characters of `strings_`
     HashIndex stringIndex_{8};     // of the labels in `strings_`, by text
     std::vector<std::string_view> languages_; // language tags, "" first; characters in `text_`

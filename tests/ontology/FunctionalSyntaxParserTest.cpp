@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -356,6 +357,57 @@ Ontology(
     EXPECT_EQ(ontology->axiomCount(OWLAxiomType::DisjointClasses), 1u);
     EXPECT_EQ(ontology->axiomCount(OWLAxiomType::Declaration), 1u);
     EXPECT_EQ(ontology->axiomCount(), 6u);
+}
+
+TEST(FunctionalSyntaxParser, AxiomsThatNameNoEntityKeepTheIndexByEntityInStep) {
+    auto ontology = load(R"(Prefix(:=<http://example.org/every#>)
+Ontology(
+  DifferentIndividuals(_:a _:b)
+  SubClassOf(:A :B)
+  DifferentIndividuals(_:b _:c)
+  DifferentIndividuals(_:c _:d)
+  SubClassOf(:B :C)
+  DifferentIndividuals(_:d _:e)
+))");
+    ASSERT_TRUE(ontology);
+    const OWLOntology& o = *ontology;
+    std::map<std::string, std::vector<std::size_t>> referencing; // by class: axiom positions
+    for (const OWLClass& c : o.classesInSignature())
+        for (TermId axiom : o.axiomsReferencing(c.termId()))
+            referencing[std::string(*c.IRI().remainder())].push_back(static_cast<std::size_t>(
+                std::find(o.axiomIds().begin(), o.axiomIds().end(), axiom) - o.axiomIds().begin()));
+    EXPECT_EQ(referencing, (std::map<std::string, std::vector<std::size_t>>{
+                               {"A", {1}}, {"B", {1, 4}}, {"C", {4}}}));
+}
+
+// A large document is read with room made for what its beginning promises; a beginning unlike
+// the rest (here, one axiom written again and again) must cost nothing but time.
+TEST(FunctionalSyntaxParser, ALargeDocumentUnlikeItsBeginningReadsWhole) {
+    std::string text = "Prefix(:=<http://example.org/every#>)\nOntology(\n";
+    for (int i = 0; i < 40'000; ++i)
+        text += "SubClassOf(:A :B)\n";
+    constexpr int kClasses = 200'000;
+    for (int i = 0; i < kClasses; ++i)
+        text += "SubClassOf(:C" + std::to_string(i) + " ObjectSomeValuesFrom(:p :C" +
+                std::to_string(i / 2) + "))\n";
+    text += ")\n";
+    ASSERT_GT(text.size(), std::size_t{6} << 20);
+
+    auto ontology = load(text);
+    ASSERT_TRUE(ontology);
+    const OWLOntology& o = *ontology;
+    EXPECT_EQ(o.axiomCount(), std::size_t{kClasses} + 1);
+    const std::vector<OWLClass> classes = o.classesInSignature();
+    ASSERT_EQ(classes.size(), std::size_t{kClasses} + 2);
+    // Every class is met where it is first written.
+    for (int i = 0; i < kClasses; i += 997) {
+        const OWLClass& c = classes[static_cast<std::size_t>(i) + 2];
+        ASSERT_EQ(c.IRI().remainder(), "C" + std::to_string(i));
+        // Its own axiom and those of its children C(2i) and C(2i + 1); C0 is its own child.
+        const std::size_t expected =
+            i == 0 ? 2 : std::size_t{1} + (2 * i < kClasses) + (2 * i + 1 < kClasses);
+        EXPECT_EQ(o.axiomsReferencing(c.termId()).size(), expected) << i;
+    }
 }
 
 TEST(FunctionalSyntaxParser, NestingAMillionDeepNeedsNoDeepStack) {
