@@ -91,14 +91,13 @@ private:
         // A class of a large ABox occurs in a great many assertions, and only its class axioms
         // are read: they are picked out in one pass, whose reads of the axioms' kinds do not
         // wait on one another.
-        const TermStore& store = ontology_.terms();
+        constexpr OWLAxiomTypeMask kClassAxioms =
+            (OWLAxiomType::SubClassOf | OWLAxiomType::EquivalentClasses) |
+            static_cast<OWLAxiomTypeMask>(OWLAxiomType::DisjointClasses);
         f.axiomsBegin = classAxioms_.size();
-        for (TermId axiom : ontology_.axiomsReferencing(cls.termId())) {
-            const TermKind kind = store.kind(axiom);
-            if (kind == TermKind::SubClassOf || kind == TermKind::EquivalentClasses ||
-                kind == TermKind::DisjointClasses)
-                classAxioms_.push_back(axiom);
-        }
+        ontology_.enumerateAxiomsReferencingClass(cls, kClassAxioms, [&](const OWLAxiom& axiom) {
+            classAxioms_.push_back(axiom.termId());
+        });
         f.axiomsEnd = classAxioms_.size();
         f.nextAxiom = f.axiomsBegin;
         return true;
