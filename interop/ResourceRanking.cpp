@@ -9,6 +9,7 @@
 #include <array>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 namespace dozuv {
 
@@ -43,14 +44,11 @@ void prefetchLists(const SemanticDescription& d) {
 RankingIndex::RankingIndex(const DozuvIdavovid& reasoner)
     : items_(&reasoner.resourceIndividuals()) {
     const DozuvIdavovid::ItemMap& items = *items_;
-    iris_.reserve(items.size());
+    if (!items.gapless()) {
+        ranks_.reserve(items.size());
+        items.forEachRank([&](std::uint32_t rank) { ranks_.push_back(rank); });
+    }
     descriptionOf_.reserve(items.size());
-    std::vector<const ItemPtr*> resources;
-    resources.reserve(items.size());
-    items.forEach([&](IriId iri, const ItemPtr& item) {
-        iris_.push_back(iri);
-        resources.push_back(&item);
-    });
     // Resources that share a description are found through a small direct-mapped table of the
     // descriptions met last: a catalogue of offers fits in it whole, while a million distinct
     // descriptions pass through it without growing a table as large as the marketplace. A
@@ -65,10 +63,10 @@ RankingIndex::RankingIndex(const DozuvIdavovid& reasoner)
     // Room for a description per resource: reserving touches no memory, while growing by
     // copying wrote a million distinct descriptions' numbers several times over.
     descriptions_.reserve(items.size());
-    for (std::size_t i = 0; i < resources.size(); ++i) {
-        if (i + kIndexAhead < resources.size())
-            prefetchObject(resources[i + kIndexAhead]->get(), sizeof(Item));
-        const SemanticDescription* d = (*resources[i])->sharedDescription().get();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i + kIndexAhead < items.size())
+            prefetchObject(items.atRank(rankOf(i + kIndexAhead)).get(), sizeof(Item));
+        const SemanticDescription* d = items.atRank(rankOf(i))->sharedDescription().get();
         const auto address = reinterpret_cast<std::uintptr_t>(d);
         Recent& slot = recent[(address * 0x9E3779B97F4A7C15ULL >> 40) & (kRecent - 1)];
         if (slot.description != d) {
@@ -140,18 +138,30 @@ std::vector<RankedResource> rankResources(DozuvIdavovid& reasoner, const Ranking
         }
     }
 
-    auto before = [&](std::uint32_t a, std::uint32_t b) {
+    // Negative, zero or positive as `a` ranks before, level with or after `b` by its scores.
+    auto byScores = [&](std::uint32_t a, std::uint32_t b) {
         const std::uint32_t da = index.descriptionOf(a);
         const std::uint32_t db = index.descriptionOf(b);
-        if (scores.compatible[da] != scores.compatible[db]) return scores.compatible[da] != 0;
+        if (scores.compatible[da] != scores.compatible[db])
+            return scores.compatible[da] != 0 ? -1 : 1;
         if (withIncompatible && scores.contraction[da] != scores.contraction[db])
-            return scores.contraction[da] < scores.contraction[db];
+            return scores.contraction[da] < scores.contraction[db] ? -1 : 1;
         if (scores.abduction[da] != scores.abduction[db])
-            return scores.abduction[da] < scores.abduction[db];
-        const int byIri = compareText(index.iri(a).string(), index.iri(b).string());
+            return scores.abduction[da] < scores.abduction[db] ? -1 : 1;
+        return 0;
+    };
+    // Between resources level by their scores, with the IRI of each.
+    auto byIri = [](std::uint32_t a, std::string_view iriOfA, std::uint32_t b,
+                    std::string_view iriOfB) {
+        const int order = compareText(iriOfA, iriOfB);
         // IRIs that differ only in how their characters are composed are equal in text order;
         // load order settles them, so that the ranking never depends on the sort.
-        return byIri != 0 ? byIri < 0 : a < b;
+        return order != 0 ? order < 0 : a < b;
+    };
+    auto before = [&](std::uint32_t a, std::uint32_t b) {
+        const int order = byScores(a, b);
+        if (order != 0) return order < 0;
+        return byIri(a, index.iri(a).string(), b, index.iri(b).string());
     };
     auto ranked = [&](std::size_t i) {
         return withIncompatible || scores.compatible[index.descriptionOf(i)] != 0;
@@ -163,6 +173,10 @@ std::vector<RankedResource> rankResources(DozuvIdavovid& reasoner, const Ranking
     std::vector<std::uint32_t> order;
     if (top != 0 && top < candidates) {
         order.reserve(top);
+        // Every later resource is held against the last of the first `top` so far: its IRI is
+        // looked up when it changes, not at every comparison. Many resources of a catalogue
+        // are level with it by their scores.
+        std::string_view lastIri;
         for (std::size_t i = 0; i < n; ++i) {
             if ((i + 1) % kProgressStep == 0) report(i + 1);
             if (!ranked(i)) continue;
@@ -170,11 +184,16 @@ std::vector<RankedResource> rankResources(DozuvIdavovid& reasoner, const Ranking
             if (order.size() < top) {
                 order.push_back(r);
                 std::push_heap(order.begin(), order.end(), before);
-            } else if (before(r, order.front())) {
+            } else {
+                const int level = byScores(r, order.front());
+                if (level > 0) continue;
+                if (level == 0 && !byIri(r, index.iri(r).string(), order.front(), lastIri))
+                    continue;
                 std::pop_heap(order.begin(), order.end(), before);
                 order.back() = r;
                 std::push_heap(order.begin(), order.end(), before);
             }
+            if (order.size() == top) lastIri = index.iri(order.front()).string();
         }
         std::sort_heap(order.begin(), order.end(), before);
     } else {

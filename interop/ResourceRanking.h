@@ -26,17 +26,17 @@ struct RankedResource {
 };
 
 /// The resources of a reasoner in load order, grouped by the descriptions they share (offers
-/// of the same kind share one normal form), so that each description is evaluated once. Built once and used for every request, so that
-/// what depends on the resources alone is not redone per request. Valid while the reasoner's
-/// resources are not reloaded.
+/// of the same kind share one normal form), so that each description is evaluated once. Built once
+/// and used for every request, so that what depends on the resources alone is not redone per
+/// request. Valid while the reasoner's resources are not reloaded.
 class RankingIndex {
 public:
     explicit RankingIndex(const DozuvIdavovid& reasoner);
 
-    std::size_t size() const { return iris_.size(); }
-    const ItemPtr& resource(std::size_t i) const { return *items_->find(iris_[i]); }
+    std::size_t size() const { return descriptionOf_.size(); }
+    const ItemPtr& resource(std::size_t i) const { return items_->atRank(rankOf(i)); }
     /// The IRI of resource `i`, at hand without reaching for the resource.
-    OWLIRI iri(std::size_t i) const { return OWLIRI::fromId(iris_[i]); }
+    OWLIRI iri(std::size_t i) const { return OWLIRI::fromId(items_->idAtRank(rankOf(i))); }
     /// The number of descriptions, numbered in order of first use. Resources that share a
     /// description nearly always share its number; one met again after many others may get a
     /// second number.
@@ -48,10 +48,16 @@ public:
 private:
     template <class T> using Column = std::vector<T, LargeArrayAllocator<T>>;
 
+    /// The rank in the map of resource `i`.
+    std::uint32_t rankOf(std::size_t i) const {
+        return ranks_.empty() ? static_cast<std::uint32_t>(i) : ranks_[i];
+    }
+
+    // The resources and their IRIs are read from the map by rank: every column built here is
+    // fresh memory, whose first touch costs more than reading what is already there. A map with
+    // gaps left by erased entries needs a column of ranks; one without, none.
     const DozuvIdavovid::ItemMap* items_;
-    // Ties are broken by IRI, and a ranking streams past every resource: the IRIs are kept in
-    // a column of their own rather than read from the resources, one memory miss each.
-    Column<IriId> iris_;
+    Column<std::uint32_t> ranks_;
     Column<std::uint32_t> descriptionOf_;
     Column<const SemanticDescription*> descriptions_;
 };

@@ -2,16 +2,26 @@
 
 #include <utf8proc.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace dozuv {
 namespace {
 
+// Eight bytes at a time: texts compared in bulk are IRIs, long and nearly always ASCII.
 bool isAscii(std::string_view s) {
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
+    std::uint64_t bits = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, sizeof word);
+        bits |= word;
+    }
+    for (; i < s.size(); ++i)
+        bits |= static_cast<unsigned char>(s[i]);
+    return (bits & 0x8080808080808080ULL) == 0;
 }
 
 int compareBytes(std::string_view a, std::string_view b) {
@@ -24,7 +34,8 @@ struct FreeDeleter {
 };
 
 // UTF-8 byte order equals code-point order, so composed texts compare bytewise.
-std::unique_ptr<utf8proc_uint8_t, FreeDeleter> composed(std::string_view s, utf8proc_ssize_t& length) {
+std::unique_ptr<utf8proc_uint8_t, FreeDeleter> composed(std::string_view s,
+                                                        utf8proc_ssize_t& length) {
     utf8proc_uint8_t* out = nullptr;
     length = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(s.data()),
                           static_cast<utf8proc_ssize_t>(s.size()), &out,
@@ -40,12 +51,14 @@ int compareText(std::string_view a, std::string_view b) {
     auto composedA = composed(a, lengthA);
     auto composedB = composed(b, lengthB);
     // Text that is not valid UTF-8 cannot be composed; it is compared as it stands.
-    std::string_view ca = composedA ? std::string_view(reinterpret_cast<const char*>(composedA.get()),
-                                                       static_cast<std::size_t>(lengthA))
-                                    : a;
-    std::string_view cb = composedB ? std::string_view(reinterpret_cast<const char*>(composedB.get()),
-                                                       static_cast<std::size_t>(lengthB))
-                                    : b;
+    std::string_view ca = composedA
+                              ? std::string_view(reinterpret_cast<const char*>(composedA.get()),
+                                                 static_cast<std::size_t>(lengthA))
+                              : a;
+    std::string_view cb = composedB
+                              ? std::string_view(reinterpret_cast<const char*>(composedB.get()),
+                                                 static_cast<std::size_t>(lengthB))
+                              : b;
     return compareBytes(ca, cb);
 }
 

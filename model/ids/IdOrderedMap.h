@@ -118,6 +118,17 @@ public:
         for (std::size_t i = 0; i < entries_.size(); ++i)
             if (!erasedAt(i)) f(entries_[i].first, entries_[i].second);
     }
+    /// Calls `f(rank)` for each entry in insertion order, with the rank `atRank` and `idAtRank`
+    /// take.
+    template <class F> void forEachRank(F&& f) const {
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            if (!erasedAt(i)) f(static_cast<std::uint32_t>(i));
+    }
+    /// True when no entry was erased since the last compaction: the ranks are then 0 to
+    /// size() - 1.
+    bool gapless() const { return live_ == entries_.size(); }
+    /// The id of the entry at `rank` (as returned by `rank`, so present).
+    Id idAtRank(std::uint32_t rank) const { return entries_[rank].first; }
     /// The keys, in insertion order.
     std::vector<Id> keys() const {
         std::vector<Id> out;

@@ -76,6 +76,16 @@ TEST(IdOrderedMap, AgreesWithAListOfPairs) {
         std::vector<std::pair<std::int64_t, int>> seen;
         map.forEach([&](std::int64_t id, int value) { seen.emplace_back(id, value); });
         EXPECT_EQ(seen, reference.entries) << seed;
+        // Walked by rank, the same entries; without gaps, the ranks count from 0.
+        std::vector<std::pair<std::int64_t, int>> byRank;
+        std::uint32_t expectedRank = 0;
+        map.forEachRank([&](std::uint32_t rank) {
+            byRank.emplace_back(map.idAtRank(rank), map.atRank(rank));
+            if (map.gapless()) {
+                EXPECT_EQ(rank, expectedRank++) << seed;
+            }
+        });
+        EXPECT_EQ(byRank, reference.entries) << seed;
         EXPECT_EQ(map.size(), reference.entries.size()) << seed;
         for (const auto& [id, value] : reference.entries)
             ASSERT_TRUE(map.find(id) != nullptr && *map.find(id) == value) << seed << " " << id;

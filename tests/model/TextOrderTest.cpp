@@ -23,6 +23,9 @@ TEST(TextOrder, ScalarValueOrderAfterComposition) {
         {"\xC3\xA9", "\xE2\x88\x80", -1},        // U+00E9 before U+2200
         {"\xF0\x9F\x98\x80", "\xEF\xBF\xBD", 1}, // U+1F600 after U+FFFD
         {"a\xFF", "a", 1},                       // not UTF-8: compared as bytes
+        // Long texts are scanned for non-ASCII bytes by words: one in a whole word, one after.
+        {"http://x.org/#e\xCC\x81-and-more", "http://x.org/#f-and-more", 1},
+        {"http://x.org/#abe\xCC\x81", "http://x.org/#abf", 1},
     };
     for (const Case& c : cases) {
         int result = compareText(c.a, c.b);
