@@ -132,7 +132,7 @@ TEST(GeneratedClassification, UnsatisfiableDefinitionsMatchTheLiteralSearches) {
         expectSameAsReference(*loaded.ontology, true,
                               "seed " + std::to_string(seed) + " (consistency run)");
     }
-    EXPECT_GT(skipped, 100U);
+    EXPECT_GT(skipped, 1000U);
 }
 
 // The biomedical shape at a size where the searches meet wide levels and many definitions.
