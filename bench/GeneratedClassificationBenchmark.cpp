@@ -35,6 +35,7 @@ void classifyGeneratedTBox(benchmark::State& state) {
         state.counters["tests"] = static_cast<double>(kb->statistics().subsumptionTests);
         state.counters["cacheHits"] = static_cast<double>(kb->statistics().cacheHits);
         state.counters["cacheEntries"] = static_cast<double>(kb->cacheSize());
+        state.counters["searchesSkipped"] = static_cast<double>(kb->statistics().searchesSkipped);
         state.counters["peakRssMB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
         kb.reset();
         state.ResumeTiming();

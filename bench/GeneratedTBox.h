@@ -19,6 +19,8 @@ struct TBoxShape {
     double secondParent = 0.2;      ///< a second told superclass from any higher level
     double defined = 0.25;          ///< A ≡ B ⊓ ∃R.C (a complex definition)
     double definedTwoParents = 0.2; ///< of the defined: A ≡ B ⊓ B' ⊓ ∃R.C
+    /// of the defined: A ≡ B ⊓ B' ⊓ ∃R.C with B and B' declared disjoint (A unsatisfiable)
+    double unsatisfiableDefinition = 0.0;
     double existential = 0.3;       ///< A ⊑ ∃R.C
     double universal = 0.05;        ///< A ⊑ ∀R.C
     double nestedUniversal = 0.0;   ///< A ⊑ ∀R.∀S.C
@@ -160,8 +162,18 @@ inline std::string generateTBox(const TBoxShape& shape, std::uint64_t seed) {
         const int parent2 = second ? above(i) : -1;
         if (random.chance(shape.defined)) {
             out += "EquivalentClasses(" + c + " ObjectIntersectionOf(" + name(parent);
-            if (random.chance(shape.definedTwoParents) && l > 1) out += " " + name(above(i));
+            // Drawn only when asked for, so that other shapes give the same text as before.
+            int clashing = -1;
+            if (shape.unsatisfiableDefinition > 0 && l > 1 &&
+                random.chance(shape.unsatisfiableDefinition))
+                clashing = above(i);
+            if (clashing >= 0)
+                out += " " + name(clashing);
+            else if (random.chance(shape.definedTwoParents) && l > 1)
+                out += " " + name(above(i));
             out += " ObjectSomeValuesFrom(" + role() + " " + name(anyClass()) + ")))\n";
+            if (clashing >= 0)
+                out += "DisjointClasses(" + name(parent) + " " + name(clashing) + ")\n";
             if (second) out += "SubClassOf(" + c + " " + name(parent2) + ")\n";
         } else {
             out += "SubClassOf(" + c + " " + name(parent) + ")\n";

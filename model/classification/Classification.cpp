@@ -122,6 +122,13 @@ bool KBWrapper::computeTaxonomy(bool stopIfInconsistent) {
     for (IriId c : deferred) {
         if (t.node(c) != nullptr) continue;
         Node* n = &t.createNode(c);
+        if (topSearchFindsOnlyBottom(*n)) {
+            // What the search and the equivalence check would do with [bottom].
+            t.markEquivalent(t.bottom(), c);
+            ++statistics_.searchesSkipped;
+            if (stoppedForInconsistency()) return false;
+            continue;
+        }
         std::vector<Node*> predecessors = searchFromTop(*n);
         n = equivalenceCheck(n, c, predecessors);
         if (!predecessors.empty()) linkWithBottomSearch(*n, predecessors);

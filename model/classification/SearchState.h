@@ -263,6 +263,9 @@ struct SearchState {
     std::vector<Node*> leafCandidates;
     std::vector<std::pair<std::uint32_t, Node*>> rankedLeaves;
 
+    // Scratch of the walk that tells whether a top search could only end at the bottom node.
+    std::vector<const Node*> walkStack;
+
     // The depth-first walk of both searches: the nodes entered, and the positive neighbours of
     // every open node, one range per node, in one buffer.
     EnteredNodes entered;

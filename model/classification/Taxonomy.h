@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/classification/CompactIdMap.h"
 #include "model/ids/IdOrderedMap.h"
 #include "ontology/OWLIRI.h"
 
@@ -18,7 +19,7 @@ namespace dozuv {
 /// insertion order; neighbours are keyed by node name, so two nodes with one name count once.
 class DOZUV_API Node {
 public:
-    using NodeSet = IdOrderedMap<Node*>;
+    using NodeSet = CompactIdMap<Node*>;
 
     Node(IriId name, std::uint32_t index) : name_(name), index_(index) {}
     Node(const Node&) = delete;
@@ -29,7 +30,7 @@ public:
     /// Dense number of the node in its taxonomy (creation order), for per-node arrays.
     std::uint32_t index() const { return index_; }
     /// The other classes the node stands for.
-    const std::optional<IdOrderedSet>& equivalents() const { return equivalents_; }
+    const std::optional<CompactIdSet>& equivalents() const { return equivalents_; }
     /// The direct subsumers.
     const std::optional<NodeSet>& predecessors() const { return predecessors_; }
     /// The direct subsumees.
@@ -75,7 +76,7 @@ private:
     // they share the node's first cache lines.
     std::optional<NodeSet> successors_;
     std::optional<NodeSet> predecessors_;
-    std::optional<IdOrderedSet> equivalents_;
+    std::optional<CompactIdSet> equivalents_;
     std::vector<Node*> successorsAdded_;
 };
 

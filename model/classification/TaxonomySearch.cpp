@@ -315,6 +315,74 @@ std::vector<Node*> KBWrapper::topSearch(Node& searchNode, Node& startNode,
                             });
 }
 
+// Whether the top search for the class of `searchNode` (a new node, not linked yet) from `top`
+// would return [bottom] and change nothing that a later decision reads, so that the class can
+// be made an equivalent of `bottom` without it. An unsatisfiable class defined by a complex
+// equivalence otherwise costs a search that tests every node of the taxonomy.
+//
+// The search decides each successor from the answers the cache held for the class at the start
+// (all true ones; the cache itself only when it held a false one) or by a test. When the cache
+// holds no false answer with the class on the subsumed side, every decision is a true answer or
+// a test, and when the class's normal form is Nothing every test is true: every successor is
+// positive, the walk enters every node reachable from `top`, and its result is the list of those
+// without successors, which is [bottom] when `bottom` is reached and every other node reached
+// has a successor. Then `equivalenceCheck` merges the class into `bottom` and no bottom search
+// follows. What the search leaves behind:
+// - the true answers "class ⊑ X" it stores. Answers with the class on the subsumed side are read
+//   only by a top search for that class (there is none later: the class has a node), by the
+//   bottom search and equivalence check of a class being inserted, which read answers "Y ⊑ S"
+//   for node names Y and the inserted class S (the class names no node once merged into
+//   `bottom`, and S had no node when X was tested, so S is no X), and by the told subsumers of
+//   a class, which compare node names only. So no decision reads them;
+// - the normal forms its tests compute, whose unfolding fills memos that later unfoldings read.
+//   The walk below requires the normal form of every node reached to be known already (owl:
+//   Nothing without an entry unfolds to itself), so the skipped tests would compute none.
+// The class's own normal form is computed here, and only once it is certain that the search
+// would compute it first, at its first test: with no false answer for the class, a successor of
+// `top` without a true answer is decided by a test, and the successors of `top` are decided
+// before any other. Should the form not be Nothing, the search then runs with it known, exactly
+// as after that first test.
+bool KBWrapper::topSearchFindsOnlyBottom(Node& searchNode) {
+    const IriId s = searchNode.name();
+    if (mayHaveFalseAnswersFor(s)) return false;
+    const Node& top = taxonomy_.top();
+    const Node& bottom = taxonomy_.bottom();
+    if (!top.successors()) return false;
+    bool testedFirst = false;
+    top.successors()->forEach([&](IriId x, Node*) {
+        if (!testedFirst && cachedSubsumption({s, x}) != true) testedFirst = true;
+    });
+    if (!testedFirst) return false;
+    if (!normalizedDescription(s)->isNothing()) return false;
+
+    sizeNormalForms(search_);
+    const bool nothingUnfoldsToItself = entry(nothing) == nullptr;
+    NodeMarks& reached = search_.walked;
+    reached.clear(taxonomy_.nodeCount());
+    std::vector<const Node*>& stack = search_.walkStack;
+    stack.clear();
+    stack.push_back(&top);
+    reached.insert(top);
+    bool bottomReached = false;
+    while (!stack.empty()) {
+        const Node* n = stack.back();
+        stack.pop_back();
+        if (n == &bottom) {
+            bottomReached = true;
+            continue;
+        }
+        if (!n->successors() || n->successors()->empty()) return false;
+        bool formsKnown = true;
+        n->successors()->forEach([&](IriId x, Node* c) {
+            if (!formsKnown || !reached.insert(*c)) return;
+            formsKnown = knownNormalForm(x) != nullptr || (x == nothing && nothingUnfoldsToItself);
+            stack.push_back(c);
+        });
+        if (!formsKnown) return false;
+    }
+    return bottomReached;
+}
+
 void KBWrapper::positiveSuccessors(Node& searchNode, Node& node, std::vector<Node*>& positives) {
     const IriId s = searchNode.name();
     if (!node.successors()) return;

@@ -101,7 +101,7 @@ public:
                 if (g.first->use_count() <= 1)
                     return std::make_shared<const SemanticDescription>(normalize(**g.first, {}));
                 if (const auto* known = single_.find(g.first->get())) return *known;
-                keepAlive_.push_back(*g.first);
+                keepAlive(*g.first);
                 return single_.store(
                     g.first->get(), nullptr,
                     std::make_shared<const SemanticDescription>(normalize(**g.first, {})));
@@ -110,15 +110,18 @@ public:
                 return std::make_shared<const SemanticDescription>(normalize(**g.first, {}));
             });
         }
-        std::vector<const SemanticDescription*> parts{g.first->get()};
+        // Sized to fit: the combinations met are remembered, with thousands of parts in all.
+        std::vector<const SemanticDescription*> parts;
+        parts.reserve(1 + g.more.size());
+        parts.push_back(g.first->get());
         for (const auto* m : g.more)
             parts.push_back(m->get());
         if (!combined_) combined_ = std::make_unique<Combined>();
         if (auto it = combined_->find(parts); it != combined_->end()) return it->second;
         if (outlivesCall_) {
-            keepAlive_.push_back(*g.first);
+            keepAlive(*g.first);
             for (const auto* m : g.more)
-                keepAlive_.push_back(*m);
+                keepAlive(*m);
         }
         auto filler = std::make_shared<const SemanticDescription>(
             normalize(g.conjunctionWithoutUniversals(), g.universalLists()));
@@ -137,10 +140,18 @@ private:
     using Combined = std::unordered_map<std::vector<const SemanticDescription*>,
                                         std::shared_ptr<const SemanticDescription>, PartsHash>;
 
+    // Each filler is held once: combinations of many fillers recur with most of their parts
+    // held already, and a hold per part and combination came to ten times the fillers held.
+    void keepAlive(const std::shared_ptr<const SemanticDescription>& filler) {
+        if (kept_.findOrAssign(GatheredFiller::key(filler), 0) == IdIndex::kAbsent)
+            keepAlive_.push_back(filler);
+    }
+
     bool outlivesCall_;
     FillerMemo<std::shared_ptr<const SemanticDescription>> single_;
     std::unique_ptr<Combined> combined_;
     std::vector<std::shared_ptr<const SemanticDescription>> keepAlive_;
+    IdIndex kept_; // the fillers of `keepAlive_`, by address
 };
 
 NormalizationMemo::NormalizationMemo() : impl_(std::make_unique<Impl>(true)) {}

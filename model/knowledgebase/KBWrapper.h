@@ -114,6 +114,8 @@ public:
     struct Statistics {
         std::uint64_t subsumptionTests = 0; ///< structural tests run
         std::uint64_t cacheHits = 0;        ///< answers found in the cache
+        /// classes found equivalent to owl:Nothing where a top search could only have said so
+        std::uint64_t searchesSkipped = 0;
     };
     const Statistics& statistics() const { return statistics_; }
     /// Changes whenever the memoised unfolding of some class changes: unfolding a description
@@ -150,6 +152,7 @@ private:
     const KnownNormalForm* knownNormalForm(IriId nodeName);
     bool provablyNotSubsumed(IriId subsumed, IriId subsumer);
     std::vector<Node*> topSearch(Node& searchNode, Node& startNode, NodeMarks& alreadyVisited);
+    bool topSearchFindsOnlyBottom(Node& searchNode);
     std::vector<Node*> bottomSearch(Node& searchNode, Node& startNode, NodeMarks& alreadyVisited,
                                     const std::vector<Node*>& predecessors);
     /// Appends the successors of `node` that subsume `searchNode`'s class to `positives`.

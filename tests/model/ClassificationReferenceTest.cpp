@@ -23,9 +23,10 @@ std::vector<std::string> unsatisfiable(const Taxonomy& t) {
 }
 
 // Classifies `ontology` both ways (from fresh knowledge bases) and compares; with
-// `stopIfInconsistent`, the run that stops at the first unsatisfiable class.
-void expectSameAsReference(const OWLOntology& ontology, bool stopIfInconsistent,
-                           const std::string& what) {
+// `stopIfInconsistent`, the run that stops at the first unsatisfiable class. Returns the
+// number of top searches the library found it could skip.
+std::uint64_t expectSameAsReference(const OWLOntology& ontology, bool stopIfInconsistent,
+                                    const std::string& what) {
     KBWrapper fast(ontology);
     KBWrapper literal(ontology);
     ReferenceClassifier reference(literal);
@@ -37,7 +38,8 @@ void expectSameAsReference(const OWLOntology& ontology, bool stopIfInconsistent,
     EXPECT_EQ(unsatisfiable(fast.taxonomy()), unsatisfiable(reference.taxonomy())) << what;
     std::string a = taxonomyDump(fast.taxonomy());
     std::string b = taxonomyDump(reference.taxonomy());
-    if (a == b) return;
+    const std::uint64_t skipped = fast.statistics().searchesSkipped;
+    if (a == b) return skipped;
     // Report the first differing line rather than two whole taxonomies.
     std::istringstream sa(a), sb(b);
     std::string la, lb;
@@ -47,6 +49,7 @@ void expectSameAsReference(const OWLOntology& ontology, bool stopIfInconsistent,
     ADD_FAILURE() << what << ": taxonomies differ at line " << line
                   << "\n  fast:      " << la.substr(0, 300)
                   << "\n  reference: " << lb.substr(0, 300);
+    return skipped;
 }
 
 class CorpusClassification : public ::testing::TestWithParam<const char*> {};
@@ -107,6 +110,29 @@ TEST(GeneratedClassification, SameTaxonomyAsTheLiteralSearches) {
         expectSameAsReference(*loaded.ontology, true,
                               "seed " + std::to_string(seed) + " (consistency run)");
     }
+}
+
+// Unsatisfiable classes defined by complex equivalences (two parents declared disjoint), which
+// other definitions name as parents and fillers and which sit in definition cycles: their top
+// searches are skipped where they could only find the bottom node. The table must exercise
+// that, and the consistency run must stop where the literal one does.
+TEST(GeneratedClassification, UnsatisfiableDefinitionsMatchTheLiteralSearches) {
+    std::uint64_t skipped = 0;
+    for (std::uint64_t seed = 1; seed <= 120; ++seed) {
+        const int classes = 20 + static_cast<int>((seed * 53) % 200);
+        generated::TBoxShape shape = generated::stressShape(classes, seed);
+        shape.defined = 0.4;
+        shape.unsatisfiableDefinition = 0.15;
+        shape.cycle = seed % 2 == 0 ? 0.1 : 0.02;
+        const std::string text = generated::generateTBox(shape, seed);
+        auto manager = OWLOntologyManager::create();
+        LoadResult loaded = manager->loadOntologyFromText(text, "generated.ofn");
+        ASSERT_TRUE(loaded) << "seed " << seed << ": " << loaded.error->toString();
+        skipped += expectSameAsReference(*loaded.ontology, false, "seed " + std::to_string(seed));
+        expectSameAsReference(*loaded.ontology, true,
+                              "seed " + std::to_string(seed) + " (consistency run)");
+    }
+    EXPECT_GT(skipped, 1000U);
 }
 
 // The biomedical shape at a size where the searches meet wide levels and many definitions.
