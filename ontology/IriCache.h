@@ -43,6 +43,14 @@ public:
 
     OWLIRI iri(EntryId entry) const { return OWLIRI::fromId(entries_[entry].iri); }
 
+    /// How many spellings are stored.
+    std::size_t size() const { return entries_.size(); }
+    /// Makes room for about `more` more spellings, so that storing them moves nothing.
+    void reserve(std::size_t more) {
+        entries_.reserve(entries_.size() + more);
+        index_.reserve(entries_.size() + more);
+    }
+
     /// The term of the entry's IRI as an entity of `kind`, or as a bare IRI for TermKind::IRI:
     /// `make(kind, iri)` the first time. An entry remembers the bare IRI and one entity kind;
     /// an IRI used as entities of several kinds asks `make` again for the others, which the
