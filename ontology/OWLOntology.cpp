@@ -78,8 +78,8 @@ void OWLOntology::finish() {
     // the next of them is filed; once all are, where n's list ends.
     offsets_.assign(numberCount + 2, 0);
 
-    // Structures the axiom being walked has reached: by local number, the last walk that
-    // reached it; else one bit by structure, cleared after each axiom.
+    // Structures the axiom being walked has reached: by local number, the last axiom walked
+    // that reached it, plus one; else one bit by structure, cleared after each axiom.
     LargeArray<std::uint32_t> stamp;
     std::vector<bool> reachedTerm(localIndex_ ? 0 : store.size(), false);
     std::vector<TermId> reachedTerms; // whose bits are set
@@ -125,11 +125,18 @@ void OWLOntology::finish() {
         reachedTerms.clear();
     };
 
-    // Two walks over the axioms: the first finds the signature and counts the axioms
-    // referencing each entity, the second files them. Walking twice costs less than keeping
-    // what the first walk found, which is as large as the lists themselves.
-    for (TermId axiom : axioms_) {
-        forEachEntity(axiom, [&](TermId entity, std::uint32_t n) {
+    // One walk over the axioms finds the signature, counts the axioms referencing each entity
+    // and lists the entity numbers each axiom reaches; the lists are then filed by entity.
+    // The first number an axiom reaches carries kFirstOfAxiom. An axiom that reaches none is
+    // marked in `reachesNone`, so that filing can tell which axiom each run belongs to without
+    // a table of where the runs end.
+    constexpr std::uint32_t kFirstOfAxiom = std::uint32_t{1} << 31;
+    LargeArray<std::uint32_t> reached;
+    std::vector<bool> reachesNone(axioms_.size(), false);
+    for (std::size_t a = 0; a < axioms_.size(); ++a) {
+        const std::size_t runStart = reached.size();
+        forEachEntity(axioms_[a], [&](TermId entity, std::uint32_t n) {
+            reached.push_back(reached.size() == runStart ? n | kFirstOfAxiom : n);
             ++offsets_[n + 2];
             if (inSignature[n]) return;
             inSignature[n] = true;
@@ -150,14 +157,25 @@ void OWLOntology::finish() {
                 break;
             }
         });
+        if (reached.size() == runStart) reachesNone[a] = true;
     }
+    stamp = {};
+    reachedTerm = {};
     inSignature = {};
     for (std::size_t i = 2; i < offsets_.size(); ++i)
         offsets_[i] += offsets_[i - 1];
-    referencing_.resize(offsets_.back());
-    for (TermId axiom : axioms_)
-        forEachEntity(axiom,
-                      [&](TermId, std::uint32_t n) { referencing_[offsets_[n + 1]++] = axiom; });
+    referencing_.resize(reached.size());
+    std::size_t next = 0; // the next axiom whose run has not begun
+    TermId axiom = 0;
+    for (std::uint32_t n : reached) {
+        if (n & kFirstOfAxiom) {
+            while (reachesNone[next])
+                ++next;
+            axiom = axioms_[next++];
+            n &= ~kFirstOfAxiom;
+        }
+        referencing_[offsets_[n + 1]++] = axiom;
+    }
     offsets_.resize(numberCount + 1);
     isMember_.clear();
     isMember_.shrink_to_fit();
