@@ -5,9 +5,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -86,6 +94,53 @@ void BM_LoadFbdvFromText(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_LoadFbdvFromText)->Unit(benchmark::kMillisecond);
+
+/// Anonymous resident memory in bytes, after giving back to the system what the heap holds free.
+double residentAnonymousBytes() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    double kilobytes = 0;
+    if (FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status) != nullptr)
+            if (std::strncmp(line, "RssAnon:", 8) == 0) kilobytes = std::atof(line + 8);
+        std::fclose(status);
+    }
+    return kilobytes * 1024.0;
+}
+
+/// Parsing and indexing of generated documents, as `dozuv stats` reads a file. held_per_byte
+/// is the memory the loaded ontology holds per byte of its text, measured on the first load,
+/// so that the IRIs it interns are counted: run one size alone (--benchmark_filter) for a
+/// figure that no smaller document has lowered. Set GLIBC_TUNABLES=glibc.malloc.hugetlb=1 as
+/// the tool does for large inputs.
+void BM_LoadGenerated(benchmark::State& state) {
+    const std::string text = generatedDocument(static_cast<std::size_t>(state.range(0)) << 20);
+    LoadOptions options;
+    options.followImports = false;
+    {
+        const double before = residentAnonymousBytes();
+        auto manager = OWLOntologyManager::create();
+        LoadResult result = manager->loadOntologyFromText(text, "generated.ofn", options);
+        if (!result) {
+            state.SkipWithError(result.error->toString().c_str());
+            return;
+        }
+        state.counters["held_per_byte"] =
+            (residentAnonymousBytes() - before) / static_cast<double>(text.size());
+    }
+    for (auto _ : state) {
+        auto manager = OWLOntologyManager::create();
+        LoadResult result = manager->loadOntologyFromText(text, "generated.ofn", options);
+        benchmark::DoNotOptimize(result.ontology.get());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_LoadGenerated)->Arg(1)->Arg(16)->Arg(100)->Unit(benchmark::kMillisecond);
 
 /// Time should grow in proportion to the size of the document (the fitted complexity is
 /// reported as BM_ParseGenerated_BigO).

@@ -90,6 +90,12 @@ private:
         const auto operands = static_cast<std::size_t>(
             static_cast<double>(store_.operandCount() - operandsBefore_) * rest * margin);
         store_.reserve(structures, operands);
+        // The IRIs: their tables grow by half at a time, and each step writes the whole table
+        // afresh, which costs more than the room made now.
+        const auto spellings =
+            static_cast<std::size_t>(static_cast<double>(iris_.size()) * rest * margin);
+        iris_.reserve(spellings);
+        OWLIRI::reserve(spellings);
     }
 
     // --- Outside constructs -----------------------------------------------------------------

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +45,14 @@ public:
 
     OWLIRI iri(EntryId entry) const { return OWLIRI::fromId(entries_[entry].iri); }
 
+    /// How many spellings are stored.
+    std::size_t size() const { return entries_.size(); }
+    /// Makes room for about `more` more spellings, so that storing them moves nothing.
+    void reserve(std::size_t more) {
+        entries_.reserve(entries_.size() + more);
+        index_.reserve(entries_.size() + more);
+    }
+
     /// The term of the entry's IRI as an entity of `kind`, or as a bare IRI for TermKind::IRI:
     /// `make(kind, iri)` the first time. An entry remembers the bare IRI and one entity kind;
     /// an IRI used as entities of several kinds asks `make` again for the others, which the
@@ -72,20 +82,25 @@ public:
 
 private:
     bool spells(EntryId id, std::string_view spelling) const {
-        const Entry& e = entries_[id];
-        return std::string_view(e.data, e.length) == spelling;
+        return spellingOf(entries_[id]) == spelling;
     }
 
     struct Entry {
-        const char* data;
-        std::uint32_t length;
+        const char* data; ///< the spelling's length (four bytes), then the spelling
         std::uint32_t iri;
         TermId entityTerm;
         TermId iriTerm;
         TermKind entityKind;
     };
 
-    LargeArray<Entry> entries_;
+    static_assert(sizeof(Entry) <= 24);
+    static std::string_view spellingOf(const Entry& e) {
+        std::uint32_t length;
+        std::memcpy(&length, e.data, sizeof length);
+        return {e.data + sizeof length, length};
+    }
+
+    LargeArray<Entry> entries_; // the length beside the spelling keeps an entry at 24 bytes
     HashIndex index_{10}; // of `entries_`, by spelling
     struct Recent {
         EntryId idPlusOne; ///< 0: none
@@ -94,6 +109,7 @@ private:
     static constexpr std::size_t kRecent = 4096;
     std::array<Recent, kRecent> recent_{}; // by the low bits of the hash
     TextArena spellings_;
+    std::string scratch_; // a spelling with its length before it
 };
 
 } // namespace dozuv

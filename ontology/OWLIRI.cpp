@@ -60,6 +60,11 @@ public:
             [&] { return append(count, text); });
     }
 
+    void reserve(std::size_t more) {
+        std::lock_guard lock(mutex_);
+        index_.reserve(count_.load(std::memory_order_relaxed) + more);
+    }
+
     const Entry& entry(std::uint32_t id) const {
         assert(id < count_.load(std::memory_order_acquire));
         return entryAt(id);
@@ -129,6 +134,10 @@ OWLIRI OWLIRI::fromId(IriId id) {
 }
 
 std::size_t OWLIRI::internedCount() { return IriTable::instance().count(); }
+
+void OWLIRI::reserve(std::size_t more) {
+    IriTable::instance().reserve(more);
+}
 
 std::string_view OWLIRI::string() const {
     const Entry& e = IriTable::instance().entry(index_);

@@ -24,6 +24,8 @@ public:
     static OWLIRI fromId(IriId id);
     /// Number of IRIs interned so far in the process.
     static std::size_t internedCount();
+    /// Makes room for about `more` more IRIs, so that interning them moves nothing.
+    static void reserve(std::size_t more);
 
     /// The full IRI text.
     std::string_view string() const;

@@ -48,7 +48,8 @@ void OWLOntology::addQueuedAxioms() {
 }
 
 std::uint32_t OWLOntology::localNumber(TermId term) const {
-    if (!localIndex_) return term;
+    if (!localIndex_)
+        return isEntityKind(terms().kind(term)) ? terms().entityNumber(term) : HashIndex::kAbsent;
     return localIndex_->find(hashOfTerm(term),
                              [&](std::uint32_t number) { return localTerms_[number] == term; });
 }
@@ -65,74 +66,101 @@ std::uint32_t OWLOntology::addLocalNumber(TermId term) {
 
 void OWLOntology::finish() {
     const TermStore& store = terms();
-    if (axioms_.size() * kStructuresPerAxiomForLocalNumbers < store.size())
+    // Entities are numbered by the store, densely; when they are too many for that, or this
+    // ontology uses few of the store's structures, every structure this ontology reaches is
+    // numbered here.
+    if (axioms_.size() * kStructuresPerAxiomForLocalNumbers < store.size() ||
+        store.entityCount() >= TermStore::kNoEntityNumber)
         localIndex_ = std::make_unique<HashIndex>();
-    std::size_t numberCount = localIndex_ ? 0 : store.size();
-    // Each axiom's structures are visited once (a structure may be shared inside one axiom), in
-    // preorder, left to right: the order in which a reader meets the entities. The walk finds
-    // the signature, counts the axioms referencing each entity and lists the entity numbers
-    // each axiom reaches; the lists are then filed by entity.
-    LargeArray<std::uint32_t> stamp; // by number: the last axiom walked that reached it, plus one
-    stamp.assign(numberCount, 0);
+    std::size_t numberCount = localIndex_ ? 0 : store.entityCount();
     std::vector<bool> inSignature(numberCount, false);
     // offsets_[n + 2] counts entity n's axioms; then, after the sums, offsets_[n + 1] is where
     // the next of them is filed; once all are, where n's list ends.
     offsets_.assign(numberCount + 2, 0);
-    // Entity numbers, axiom after axiom; the first number an axiom reaches carries
-    // kFirstOfAxiom. An axiom that reaches none is marked in `reachesNone`, so that filing
-    // can tell which axiom each run belongs to without a table of where the runs end.
-    constexpr std::uint32_t kFirstOfAxiom = std::uint32_t{1} << 31;
-    LargeArray<std::uint32_t> reached;
-    std::vector<bool> reachesNone(axioms_.size(), false);
+
+    // Structures the axiom being walked has reached: by local number, the last axiom walked
+    // that reached it, plus one; else one bit by structure, cleared after each axiom.
+    LargeArray<std::uint32_t> stamp;
+    std::vector<bool> reachedTerm(localIndex_ ? 0 : store.size(), false);
+    std::vector<TermId> reachedTerms; // whose bits are set
     std::vector<TermId> stack;
-    for (std::size_t a = 0; a < axioms_.size(); ++a) {
-        const auto mark = static_cast<std::uint32_t>(a + 1);
-        const std::size_t runStart = reached.size();
-        stack.assign(1, axioms_[a]);
+    std::uint32_t walk = 0;
+    // Calls `visit(entity, number)` for each entity axiom `axiom` reaches, once, in preorder,
+    // left to right: the order in which a reader meets them. A structure shared inside the
+    // axiom is walked once.
+    auto forEachEntity = [&](TermId axiom, auto&& visit) {
+        ++walk;
+        stack.assign(1, axiom);
         while (!stack.empty()) {
-            TermId t = stack.back();
+            const TermId t = stack.back();
             stack.pop_back();
-            const std::uint32_t n = addLocalNumber(t);
-            if (n >= numberCount) {
-                numberCount = n + 1;
-                stamp.resize(numberCount);
-                inSignature.resize(numberCount, false);
-                offsets_.resize(numberCount + 2);
-            }
-            if (stamp[n] == mark) continue;
-            stamp[n] = mark;
-            TermKind kind = store.kind(t);
-            if (isEntityKind(kind)) {
-                reached.push_back(reached.size() == runStart ? n | kFirstOfAxiom : n);
-                ++offsets_[n + 2];
-                if (!inSignature[n]) {
-                    inSignature[n] = true;
-                    switch (kind) {
-                    case TermKind::Class:
-                        classes_.push_back(t);
-                        break;
-                    case TermKind::ObjectProperty:
-                        objectProperties_.push_back(t);
-                        break;
-                    case TermKind::DataProperty:
-                        dataProperties_.push_back(t);
-                        break;
-                    case TermKind::NamedIndividual:
-                        individuals_.push_back(t);
-                        break;
-                    default:
-                        break;
-                    }
+            const TermKind kind = store.kind(t);
+            std::uint32_t n = 0;
+            if (localIndex_) {
+                n = addLocalNumber(t);
+                if (n >= numberCount) {
+                    numberCount = n + 1;
+                    stamp.resize(numberCount);
+                    inSignature.resize(numberCount, false);
+                    offsets_.resize(numberCount + 2);
                 }
+                if (stamp[n] == walk) continue;
+                stamp[n] = walk;
+            } else {
+                if (reachedTerm[t]) continue;
+                reachedTerm[t] = true;
+                reachedTerms.push_back(t);
+                if (isEntityKind(kind)) n = store.entityNumber(t);
+            }
+            if (isEntityKind(kind)) {
+                visit(t, n);
                 continue;
             }
             std::span<const TermId> ops = store.operands(t);
             for (auto it = ops.rbegin(); it != ops.rend(); ++it)
                 stack.push_back(*it);
         }
+        for (TermId t : reachedTerms)
+            reachedTerm[t] = false;
+        reachedTerms.clear();
+    };
+
+    // One walk over the axioms finds the signature, counts the axioms referencing each entity
+    // and lists the entity numbers each axiom reaches; the lists are then filed by entity.
+    // The first number an axiom reaches carries kFirstOfAxiom. An axiom that reaches none is
+    // marked in `reachesNone`, so that filing can tell which axiom each run belongs to without
+    // a table of where the runs end.
+    constexpr std::uint32_t kFirstOfAxiom = std::uint32_t{1} << 31;
+    LargeArray<std::uint32_t> reached;
+    std::vector<bool> reachesNone(axioms_.size(), false);
+    for (std::size_t a = 0; a < axioms_.size(); ++a) {
+        const std::size_t runStart = reached.size();
+        forEachEntity(axioms_[a], [&](TermId entity, std::uint32_t n) {
+            reached.push_back(reached.size() == runStart ? n | kFirstOfAxiom : n);
+            ++offsets_[n + 2];
+            if (inSignature[n]) return;
+            inSignature[n] = true;
+            switch (store.kind(entity)) {
+            case TermKind::Class:
+                classes_.push_back(entity);
+                break;
+            case TermKind::ObjectProperty:
+                objectProperties_.push_back(entity);
+                break;
+            case TermKind::DataProperty:
+                dataProperties_.push_back(entity);
+                break;
+            case TermKind::NamedIndividual:
+                individuals_.push_back(entity);
+                break;
+            default:
+                break;
+            }
+        });
         if (reached.size() == runStart) reachesNone[a] = true;
     }
     stamp = {};
+    reachedTerm = {};
     inSignature = {};
     for (std::size_t i = 2; i < offsets_.size(); ++i)
         offsets_[i] += offsets_[i - 1];

@@ -101,7 +101,7 @@ private:
 
     // The structures this ontology uses, numbered densely, when they are few of the store's:
     // an ontology read into a manager that already holds a much larger one then costs what
-    // its own size says. Without them a structure's number is its id.
+    // its own size says. Without them an entity's number is the one the store gave it.
     std::unique_ptr<HashIndex> localIndex_;
     std::vector<TermId> localTerms_;
     std::uint32_t localNumber(TermId term) const;

@@ -299,8 +299,9 @@ std::uint64_t TermStore::hashOf(const TermNode& n, std::span<const TermId> ops) 
 
 bool TermStore::sameContent(TermId existing, const TermNode& n, std::span<const TermId> ops) const {
     const TermNode& e = nodes_[existing];
-    if (e.kind != n.kind || e.value != n.value || e.extra() != n.extra() ||
-        operandCount(existing) != ops.size())
+    // An entity's `extra` is the number it was given when stored.
+    if (e.kind != n.kind || e.value != n.value ||
+        (e.extra() != n.extra() && !isEntityKind(n.kind)) || operandCount(existing) != ops.size())
         return false;
     std::span<const TermId> other = operands(existing);
     Regions r = regionsOf(n.kind, ops.size(), annotationCountOf(n));
@@ -320,6 +321,10 @@ TermId TermStore::intern(const TermNode& n, std::span<const TermId> ops, std::ui
             if (id >= kFirstPending) overflowed_ = true; // the id would read as a pending one
             TermNode stored = n;
             stored.first = static_cast<std::uint32_t>(operands_.size());
+            if (isEntityKind(n.kind)) {
+                stored.setExtra(entityCount_);
+                if (entityCount_ < kNoEntityNumber) ++entityCount_;
+            }
             operands_.append(ops);
             nodes_.push_back(stored);
             return id;

@@ -18,8 +18,8 @@ using TermId = std::uint32_t;
 constexpr TermId kNoTerm = UINT32_MAX;
 
 /// One stored structure, in 12 bytes. What `extra` and `value` mean depends on `kind` (see
-/// TermKind and TermStore). Its operands run from `first` to the next structure's `first`:
-/// structures and their operands are stored in the same order.
+/// TermKind and TermStore; an entity's `extra` is its number). Its operands run from `first` to the
+/// next structure's `first`: structures and their operands are stored in the same order.
 struct TermNode {
     TermKind kind;
     std::uint8_t extraLow = 0;   ///< `extra`, 24 bits in three bytes, so the node stays small
@@ -138,6 +138,15 @@ public:
         return n.extra() == kLargeCardinality ? largeCardinalities_[n.value] : n.value;
     }
 
+    /// Entities are numbered densely (0, 1, 2, ...) in the order they were first made, so that
+    /// a table by entity needs a place per entity rather than per structure. Entities made
+    /// after the first kNoEntityNumber have no number.
+    static constexpr std::uint32_t kNoEntityNumber = TermNode::kExtraLimit;
+    /// The number of entity `id`, or kNoEntityNumber.
+    std::uint32_t entityNumber(TermId id) const { return nodes_[id].extra(); }
+    /// How many entities have a number.
+    std::size_t entityCount() const { return entityCount_; }
+
     /// True when some structure went past a limit of the store (more than 16,777,215
     /// annotations on one axiom or distinct language tags, 2^31 structures, or a text of
     /// 4 GiB or more): the structures made since are not what was asked for, and the document
@@ -196,7 +205,7 @@ private:
         std::string_view text() const { return {data, size}; }
     };
     StoredString storedString(std::string_view text, std::uint32_t datatype = 0);
-    std::vector<StoredString> strings_; // lexical forms and blank node labels
+    LargeArray<StoredString> strings_; // lexical forms and blank node labels
     TextArena text_;                // the characters of `strings_`
     HashIndex stringIndex_{8};     // of the labels in `strings_`, by text
     std::vector<std::string_view> languages_; // language tags, "" first; characters in `text_`
@@ -212,6 +221,7 @@ private:
     std::vector<std::uint32_t> depthNext_;   // while resolving: the next place of each depth
     std::vector<TermNode> prepared_;      // while resolving: the node of each, without `first`
     std::vector<std::uint64_t> hashes_;   // while resolving: the hash of each
+    std::uint32_t entityCount_ = 0;
     bool overflowed_ = false;
 };
 

@@ -163,3 +163,32 @@ TEST(TermStore, PendingStructuresResolveAsMadeOnes) {
     EXPECT_EQ(store.pendingCount(), 0u);
     EXPECT_EQ(store.size(), size);
 }
+
+TEST(TermStore, EntitiesAreNumberedDenselyInTheOrderMade) {
+    TermStore store;
+    const TermId p = store.entity(TermKind::ObjectProperty, iri("p"));
+    const TermId a = store.entity(TermKind::Class, iri("A"));
+    // Structures, literals and bare IRIs between entities take no number.
+    const TermId some = store.make(TermKind::ObjectSomeValuesFrom, std::vector<TermId>{p, a});
+    store.literal("x", iri("dt"));
+    store.iri(iri("B"));
+    const TermId pending = store.makePending(TermKind::NamedIndividual, iri("A"));
+    std::vector<TermId> ids{pending};
+    store.resolvePending(ids);
+    const TermId punned = ids[0];
+
+    EXPECT_EQ(store.entityNumber(TermStore::kThingClass), 0u);
+    EXPECT_EQ(store.entityNumber(TermStore::kNothingClass), 1u);
+    EXPECT_EQ(store.entityNumber(p), 2u);
+    EXPECT_EQ(store.entityNumber(a), 3u);
+    EXPECT_EQ(store.entityNumber(punned), 4u);
+    EXPECT_EQ(store.entityCount(), 5u);
+    // An entity made again is found with its number, whichever way it is asked for.
+    EXPECT_EQ(store.entity(TermKind::Class, iri("A")), a);
+    EXPECT_EQ(store.entity(TermKind::NamedIndividual, iri("A")), punned);
+    ids.assign(1, store.makePending(TermKind::ObjectProperty, iri("p")));
+    store.resolvePending(ids);
+    EXPECT_EQ(ids[0], p);
+    EXPECT_EQ(store.make(TermKind::ObjectSomeValuesFrom, std::vector<TermId>{p, a}), some);
+    EXPECT_EQ(store.entityCount(), 5u);
+}
