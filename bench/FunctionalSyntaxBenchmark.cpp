@@ -3,19 +3,13 @@
 #include "ontology/FunctionalSyntaxParser.h"
 #include "ontology/OWLOntologyManager.h"
 
+#include "bench/ResidentMemory.h"
+
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
-#include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -95,21 +89,6 @@ void BM_LoadFbdvFromText(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadFbdvFromText)->Unit(benchmark::kMillisecond);
 
-/// Anonymous resident memory in bytes, after giving back to the system what the heap holds free.
-double residentAnonymousBytes() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-    double kilobytes = 0;
-    if (FILE* status = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, status) != nullptr)
-            if (std::strncmp(line, "RssAnon:", 8) == 0) kilobytes = std::atof(line + 8);
-        std::fclose(status);
-    }
-    return kilobytes * 1024.0;
-}
-
 /// Parsing and indexing of generated documents, as `dozuv stats` reads a file. held_per_byte
 /// is the memory the loaded ontology holds per byte of its text, measured on the first load,
 /// so that the IRIs it interns are counted: run one size alone (--benchmark_filter) for a
@@ -120,7 +99,7 @@ void BM_LoadGenerated(benchmark::State& state) {
     LoadOptions options;
     options.followImports = false;
     {
-        const double before = residentAnonymousBytes();
+        const double before = bench::residentAnonymousBytes();
         auto manager = OWLOntologyManager::create();
         LoadResult result = manager->loadOntologyFromText(text, "generated.ofn", options);
         if (!result) {
@@ -128,7 +107,7 @@ void BM_LoadGenerated(benchmark::State& state) {
             return;
         }
         state.counters["held_per_byte"] =
-            (residentAnonymousBytes() - before) / static_cast<double>(text.size());
+            (bench::residentAnonymousBytes() - before) / static_cast<double>(text.size());
     }
     for (auto _ : state) {
         auto manager = OWLOntologyManager::create();
@@ -136,9 +115,7 @@ void BM_LoadGenerated(benchmark::State& state) {
         benchmark::DoNotOptimize(result.ontology.get());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_rss_MB"] = bench::peakResidentMegabytes();
 }
 BENCHMARK(BM_LoadGenerated)->Arg(1)->Arg(16)->Arg(100)->Unit(benchmark::kMillisecond);
 

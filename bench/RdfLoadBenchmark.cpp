@@ -14,18 +14,12 @@
 #include "ontology/rdf/RdfXmlReader.h"
 #include "ontology/rdf/SerdTripleReader.h"
 
+#include "bench/ResidentMemory.h"
+
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 using namespace dozuv;
 
@@ -35,35 +29,14 @@ std::filesystem::path corpusFile(const char* name) {
     return std::filesystem::path(DOZUV_CORPUS_DIR) / name;
 }
 
-double peakResidentMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
-}
-
-/// Anonymous resident memory in bytes, after giving back to the system what the heap holds free.
-double residentAnonymousBytes() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-    double kilobytes = 0;
-    if (FILE* status = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, status) != nullptr)
-            if (std::strncmp(line, "RssAnon:", 8) == 0) kilobytes = std::atof(line + 8);
-        std::fclose(status);
-    }
-    return kilobytes * 1024.0;
-}
-
 /// Loads with `load` once more, after the timed loop, and reports the memory the loaded
 /// ontology holds per byte of its `bytes`-long document.
 template <class Load> void reportHeldMemory(benchmark::State& state, std::size_t bytes, Load load) {
-    const double before = residentAnonymousBytes();
+    const double before = bench::residentAnonymousBytes();
     {
         auto manager = OWLOntologyManager::create();
         LoadResult result = load(*manager);
-        const double held = residentAnonymousBytes() - before;
+        const double held = bench::residentAnonymousBytes() - before;
         if (result) state.counters["held_per_byte"] = held / static_cast<double>(bytes);
     }
 }
@@ -100,7 +73,7 @@ void loadCorpusFile(benchmark::State& state, const char* name) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes * state.iterations()));
     state.counters["axioms"] = static_cast<double>(axioms);
-    state.counters["peak_rss_MB"] = peakResidentMegabytes();
+    state.counters["peak_rss_MB"] = bench::peakResidentMegabytes();
     reportHeldMemory(state, bytes, [&](OWLOntologyManager& manager) {
         return manager.loadOntologyFromDocument(path, options);
     });
@@ -242,7 +215,7 @@ void BM_LoadGeneratedNTriples(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(text.size() * state.iterations()));
     state.counters["axioms"] = static_cast<double>(axioms);
-    state.counters["peak_rss_MB"] = peakResidentMegabytes();
+    state.counters["peak_rss_MB"] = bench::peakResidentMegabytes();
     reportHeldMemory(state, text.size(), [&](OWLOntologyManager& manager) {
         return manager.loadOntologyFromText(text, "generated.nt");
     });

@@ -6,6 +6,7 @@
 // hash index of a large set lives apart, so that a small set carries only a pointer for it.
 
 #include "model/ids/IdIndex.h"
+#include "model/ids/IdOrderedMap.h"
 
 #include <cstdint>
 #include <limits>
@@ -135,24 +136,6 @@ private:
 };
 
 /// A set of class ids that iterates in insertion order, sized like CompactIdMap.
-class CompactIdSet {
-public:
-    using Id = std::int64_t;
-
-    std::size_t size() const { return map_.size(); }
-    bool empty() const { return map_.empty(); }
-    bool contains(Id id) const { return map_.contains(id); }
-    /// True when `id` was not there yet.
-    bool insert(Id id) { return map_.insert(id, Empty{}); }
-    bool erase(Id id) { return map_.erase(id); }
-    template <class F> void forEach(F&& f) const {
-        map_.forEach([&](Id id, const Empty&) { f(id); });
-    }
-    std::vector<Id> items() const { return map_.keys(); }
-
-private:
-    struct Empty {};
-    CompactIdMap<Empty> map_;
-};
+using CompactIdSet = IdSetOf<CompactIdMap>;
 
 } // namespace dozuv

@@ -199,8 +199,9 @@ private:
     std::size_t live_ = 0;
 };
 
-/// A set of integer ids that iterates in insertion order.
-class IdOrderedSet {
+/// A set of integer ids that iterates in insertion order, kept as the keys of a map of the
+/// kind `Map` (IdOrderedMap, or another with its interface).
+template <template <class> class Map> class IdSetOf {
 public:
     using Id = std::int64_t;
 
@@ -214,11 +215,15 @@ public:
         map_.forEach([&](Id id, const Empty&) { f(id); });
     }
     std::vector<Id> items() const { return map_.keys(); }
+    /// For maps that can make room ahead.
     void reserve(std::size_t n) { map_.reserve(n); }
 
 private:
     struct Empty {};
-    IdOrderedMap<Empty> map_;
+    Map<Empty> map_;
 };
+
+/// A set of integer ids that iterates in insertion order.
+using IdOrderedSet = IdSetOf<IdOrderedMap>;
 
 } // namespace dozuv
