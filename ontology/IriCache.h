@@ -9,7 +9,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -101,7 +100,7 @@ private:
     }
 
     LargeArray<Entry> entries_; // the length beside the spelling keeps an entry at 24 bytes
-    HashIndex index_{10}; // of `entries_`, by spelling
+    HashIndex index_{10};       // of `entries_`, by spelling
     struct Recent {
         EntryId idPlusOne; ///< 0: none
         std::uint32_t tag; ///< the high half of the entry's hash
@@ -109,7 +108,6 @@ private:
     static constexpr std::size_t kRecent = 4096;
     std::array<Recent, kRecent> recent_{}; // by the low bits of the hash
     TextArena spellings_;
-    std::string scratch_; // a spelling with its length before it
 };
 
 } // namespace dozuv

@@ -27,23 +27,24 @@ char* TextArena::allocate(std::size_t size) {
 
 std::string_view TextArena::store(std::string_view text) {
     if (text.empty()) return {};
-    if (capacity_ - used_ < text.size()) {
+    char* out = place(text.size());
+    std::copy(text.begin(), text.end(), out);
+    return {out, text.size()};
+}
+
+char* TextArena::place(std::size_t size) {
+    if (capacity_ - used_ < size) {
         const std::size_t next =
             std::min(capacity_ == 0 ? kFirstChunk : capacity_ * 2, kLargestChunk);
-        if (text.size() > next / 4) {
-            // A long text gets a chunk of its own; the current chunk keeps filling.
-            char* own = allocate(text.size());
-            std::copy(text.begin(), text.end(), own);
-            return {own, text.size()};
-        }
+        // A long text gets a chunk of its own; the current chunk keeps filling.
+        if (size > next / 4) return allocate(size);
         current_ = allocate(next);
         used_ = 0;
         capacity_ = next;
     }
     char* out = current_ + used_;
-    std::copy(text.begin(), text.end(), out);
-    used_ += text.size();
-    return {out, text.size()};
+    used_ += size;
+    return out;
 }
 
 } // namespace dozuv

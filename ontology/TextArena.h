@@ -17,6 +17,9 @@ public:
 
     /// A copy of `text`, valid for the life of the arena.
     std::string_view store(std::string_view text);
+    /// Room for `size` bytes (at least one), for the caller to write, valid for the life of
+    /// the arena: a text made of pieces is written in place rather than joined first.
+    char* place(std::size_t size);
     /// Bytes held.
     std::size_t memoryUsage() const { return reserved_; }
 
