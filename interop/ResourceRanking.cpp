@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -21,6 +23,11 @@ constexpr std::size_t kAhead = 8;
 // The index does little with each resource, so it asks further ahead to keep enough misses in
 // flight.
 constexpr std::size_t kIndexAhead = 24;
+// Each step of reaching a resource's IRI waits for a miss of a few hundred nanoseconds; the
+// ranking's pass takes a few nanoseconds a resource.
+constexpr std::size_t kIriAhead = 64;
+// How many resources the ranking's pass counts over to tell whether level ones come seldom.
+constexpr std::size_t kStretch = 1024;
 
 // Every cache line of an object of `size` bytes: the five lists of a description (120 bytes)
 // mostly straddle three lines.
@@ -80,14 +87,40 @@ RankingIndex::RankingIndex(const DozuvIdavovid& reasoner)
 
 namespace {
 
-/// What orders the resources of each description for a request, before their IRIs, held
-/// column by column: the contraction penalties are only needed when incompatible resources
-/// are ranked, and a column never asked for is never allocated.
+// A penalty's bits as an unsigned number in the order of the penalties: penalties are never
+// NaN, and -0 counts as 0, so two are equal exactly when their bits are.
+std::uint64_t orderedBits(double penalty) {
+    if (penalty == 0.0) penalty = 0.0;
+    const auto bits = std::bit_cast<std::uint64_t>(penalty);
+    return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+}
+
+/// What orders the resources of each description for a request, before their IRIs, as whole
+/// numbers held column by column: the keys of two descriptions compare as their scores do, in
+/// one step rather than penalty by penalty. The contraction penalties are only needed when
+/// incompatible resources are ranked, and a column never asked for is never allocated.
 struct Scores {
     template <class T> using Column = std::vector<T, LargeArrayAllocator<T>>;
-    Column<char> compatible;
-    Column<double> contraction; ///< empty, or 0 for compatible descriptions
-    Column<double> abduction;
+    /// The ordered abduction penalty; `kUnranked` for an incompatible description until its
+    /// contraction is known.
+    Column<std::uint64_t> abduction;
+    /// Empty, or 0 for a compatible description and the ordered contraction penalty (never 0)
+    /// for an incompatible one.
+    Column<std::uint64_t> contraction;
+
+    /// Above every ordered penalty: only a NaN would reach it.
+    static constexpr std::uint64_t kUnranked = UINT64_MAX;
+
+    bool compatible(std::uint32_t d) const {
+        return contraction.empty() ? abduction[d] != kUnranked : contraction[d] == 0;
+    }
+    /// Negative, zero or positive as description `a` ranks before, level with or after `b`.
+    int compare(std::uint32_t a, std::uint32_t b) const {
+        if (!contraction.empty() && contraction[a] != contraction[b])
+            return contraction[a] < contraction[b] ? -1 : 1;
+        if (abduction[a] != abduction[b]) return abduction[a] < abduction[b] ? -1 : 1;
+        return 0;
+    }
 };
 
 /// How often the progress line hears of the work.
@@ -110,45 +143,36 @@ std::vector<RankedResource> rankResources(DozuvIdavovid& reasoner, const Ranking
     // memory is at hand: it ranks by that penalty however many resources are asked for.
     const std::size_t descriptionCount = index.descriptionCount();
     Scores scores;
-    scores.compatible.resize(descriptionCount);
     scores.abduction.resize(descriptionCount);
     for (std::uint32_t d = 0; d < descriptionCount; ++d) {
         if (d + 2 * kAhead < descriptionCount)
             prefetchObject(&index.description(d + 2 * kAhead), sizeof(SemanticDescription));
         if (d + kAhead < descriptionCount) prefetchLists(index.description(d + kAhead));
         const SemanticDescription& offered = index.description(d);
-        const bool compatible = offered.isCompatible(wanted);
-        scores.compatible[d] = compatible ? 1 : 0;
-        scores.abduction[d] = compatible ? abductionPenalty(offered, wanted) : 0.0;
+        scores.abduction[d] = offered.isCompatible(wanted)
+                                  ? orderedBits(abductionPenalty(offered, wanted))
+                                  : Scores::kUnranked;
     }
     std::size_t compatibleCount = 0;
     for (std::size_t i = 0; i < n; ++i)
-        compatibleCount += scores.compatible[index.descriptionOf(i)] != 0 ? 1 : 0;
+        compatibleCount += scores.abduction[index.descriptionOf(i)] != Scores::kUnranked ? 1 : 0;
     // Compatible resources rank before every incompatible one, so when there are enough of
     // them for the ranking asked for, no contraction is needed.
     const bool withIncompatible = top == 0 || compatibleCount < top;
     if (withIncompatible) {
-        scores.contraction.assign(descriptionCount, 0.0);
+        scores.contraction.assign(descriptionCount, 0);
         for (std::uint32_t d = 0; d < descriptionCount; ++d) {
-            if (scores.compatible[d] != 0) continue;
+            if (scores.abduction[d] != Scores::kUnranked) continue;
             const SemanticDescription& offered = index.description(d);
             const Contraction contraction = offered.contract(wanted, reasoner.kb());
-            scores.contraction[d] = contraction.penalty;
-            scores.abduction[d] = abductionPenalty(offered, contraction.keep);
+            scores.contraction[d] = orderedBits(contraction.penalty);
+            scores.abduction[d] = orderedBits(abductionPenalty(offered, contraction.keep));
         }
     }
 
     // Negative, zero or positive as `a` ranks before, level with or after `b` by its scores.
     auto byScores = [&](std::uint32_t a, std::uint32_t b) {
-        const std::uint32_t da = index.descriptionOf(a);
-        const std::uint32_t db = index.descriptionOf(b);
-        if (scores.compatible[da] != scores.compatible[db])
-            return scores.compatible[da] != 0 ? -1 : 1;
-        if (withIncompatible && scores.contraction[da] != scores.contraction[db])
-            return scores.contraction[da] < scores.contraction[db] ? -1 : 1;
-        if (scores.abduction[da] != scores.abduction[db])
-            return scores.abduction[da] < scores.abduction[db] ? -1 : 1;
-        return 0;
+        return scores.compare(index.descriptionOf(a), index.descriptionOf(b));
     };
     // Between resources level by their scores, with the IRI of each.
     auto byIri = [](std::uint32_t a, std::string_view iriOfA, std::uint32_t b,
@@ -164,7 +188,7 @@ std::vector<RankedResource> rankResources(DozuvIdavovid& reasoner, const Ranking
         return byIri(a, index.iri(a).string(), b, index.iri(b).string());
     };
     auto ranked = [&](std::size_t i) {
-        return withIncompatible || scores.compatible[index.descriptionOf(i)] != 0;
+        return withIncompatible || scores.abduction[index.descriptionOf(i)] != Scores::kUnranked;
     };
     const std::size_t candidates = withIncompatible ? n : compatibleCount;
     // The order is total, so the first `top` are the same however they are selected: a few
@@ -173,27 +197,54 @@ std::vector<RankedResource> rankResources(DozuvIdavovid& reasoner, const Ranking
     std::vector<std::uint32_t> order;
     if (top != 0 && top < candidates) {
         order.reserve(top);
-        // Every later resource is held against the last of the first `top` so far: its IRI is
-        // looked up when it changes, not at every comparison. Many resources of a catalogue
-        // are level with it by their scores.
+        // Every later resource is held against the last of the first `top` so far: its
+        // description and IRI are looked up when it changes, not at every comparison. Many
+        // resources of a catalogue are level with it by their scores; their IRIs lie scattered
+        // far from all else read here, so the memory of each is asked for a few steps at a time
+        // well before it is compared, and the waits overlap.
+        std::uint32_t last = 0;
         std::string_view lastIri;
+        auto levelWithLast = [&](std::size_t i) {
+            return scores.compare(index.descriptionOf(i), last) == 0;
+        };
+        auto prefetchIfLevel = [&](std::size_t i, RankingIndex::IriStep step) {
+            if (i < n && levelWithLast(i)) index.prefetchIri(i, step);
+        };
+        // Where level resources come close together, their IRIs are read in order and the
+        // processor foresees them; asking for them as well would only crowd its queue.
+        std::size_t levelInStretch = 0;
+        bool sparse = true;
         for (std::size_t i = 0; i < n; ++i) {
             if ((i + 1) % kProgressStep == 0) report(i + 1);
-            if (!ranked(i)) continue;
             const auto r = static_cast<std::uint32_t>(i);
             if (order.size() < top) {
+                if (!ranked(i)) continue;
                 order.push_back(r);
                 std::push_heap(order.begin(), order.end(), before);
             } else {
-                const int level = byScores(r, order.front());
+                if (i % kStretch == 0) {
+                    sparse = levelInStretch < kStretch / 8;
+                    levelInStretch = 0;
+                }
+                if (sparse) {
+                    prefetchIfLevel(i + 3 * kIriAhead, RankingIndex::IriStep::mapEntry);
+                    prefetchIfLevel(i + 2 * kIriAhead, RankingIndex::IriStep::iriEntry);
+                    prefetchIfLevel(i + kIriAhead, RankingIndex::IriStep::text);
+                }
+                // An unranked resource is after every ranked one.
+                const int level = scores.compare(index.descriptionOf(i), last);
                 if (level > 0) continue;
+                if (level == 0) ++levelInStretch;
                 if (level == 0 && !byIri(r, index.iri(r).string(), order.front(), lastIri))
                     continue;
                 std::pop_heap(order.begin(), order.end(), before);
                 order.back() = r;
                 std::push_heap(order.begin(), order.end(), before);
             }
-            if (order.size() == top) lastIri = index.iri(order.front()).string();
+            if (order.size() == top) {
+                last = index.descriptionOf(order.front());
+                lastIri = index.iri(order.front()).string();
+            }
         }
         std::sort_heap(order.begin(), order.end(), before);
     } else {
@@ -211,7 +262,7 @@ std::vector<RankedResource> rankResources(DozuvIdavovid& reasoner, const Ranking
         const SemanticDescription& offered = index.description(index.descriptionOf(i));
         RankedResource entry;
         entry.resource = index.resource(i);
-        entry.compatible = scores.compatible[index.descriptionOf(i)] != 0;
+        entry.compatible = scores.compatible(index.descriptionOf(i));
         if (entry.compatible) {
             entry.abduction = offered.abduce(wanted);
         } else {

@@ -37,6 +37,23 @@ public:
     const ItemPtr& resource(std::size_t i) const { return items_->atRank(rankOf(i)); }
     /// The IRI of resource `i`, at hand without reaching for the resource.
     OWLIRI iri(std::size_t i) const { return OWLIRI::fromId(items_->idAtRank(rankOf(i))); }
+    /// What `iri(i).string()` reads, in the order it reads it: each step's memory can be asked
+    /// for once the step before has arrived.
+    enum class IriStep { mapEntry, iriEntry, text };
+    /// Asks for the memory of one step of `iri(i).string()`, ahead of the call.
+    void prefetchIri(std::size_t i, IriStep step) const {
+        switch (step) {
+        case IriStep::mapEntry:
+            items_->prefetchRank(rankOf(i));
+            break;
+        case IriStep::iriEntry:
+            iri(i).prefetch();
+            break;
+        case IriStep::text:
+            __builtin_prefetch(iri(i).string().data());
+            break;
+        }
+    }
     /// The number of descriptions, numbered in order of first use. Resources that share a
     /// description nearly always share its number; one met again after many others may get a
     /// second number.

@@ -139,6 +139,8 @@ void OWLIRI::reserve(std::size_t more) {
     IriTable::instance().reserve(more);
 }
 
+void OWLIRI::prefetch() const { __builtin_prefetch(&IriTable::instance().entry(index_)); }
+
 std::string_view OWLIRI::string() const {
     const Entry& e = IriTable::instance().entry(index_);
     return {e.data, e.length};

@@ -27,6 +27,10 @@ public:
     /// Makes room for about `more` more IRIs, so that interning them moves nothing.
     static void reserve(std::size_t more);
 
+    /// Asks for the memory that `string()` reads first, ahead of a call some time later: a walk
+    /// over scattered IRIs then waits for several at once rather than for each in turn.
+    void prefetch() const;
+
     /// The full IRI text.
     std::string_view string() const;
     /// The local name: the longest suffix that is an NCName (after the last '#', '/' or ':');

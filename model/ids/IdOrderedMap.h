@@ -129,6 +129,8 @@ public:
     bool gapless() const { return live_ == entries_.size(); }
     /// The id of the entry at `rank` (as returned by `rank`, so present).
     Id idAtRank(std::uint32_t rank) const { return entries_[rank].first; }
+    /// Asks for the memory of the entry at `rank` ahead of reading it.
+    void prefetchRank(std::uint32_t rank) const { __builtin_prefetch(&entries_[rank]); }
     /// The keys, in insertion order.
     std::vector<Id> keys() const {
         std::vector<Id> out;
