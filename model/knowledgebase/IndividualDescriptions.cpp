@@ -51,6 +51,32 @@ IndividualDescriptions::describe(const std::vector<OWLClassExpression>& types) {
     return build(types, known);
 }
 
+void IndividualDescriptions::prefetch(const std::vector<OWLClassExpression>& types,
+                                      int step) const {
+    if (!normalized_) return;
+    for (const OWLClassExpression& type : types) {
+        const TermStore& store = type.store();
+        // The parts of an intersection, or of a restriction.
+        for (TermId part : store.operands(type.termId())) {
+            switch (step) {
+            case 0:
+                __builtin_prefetch(&store.node(part));
+                break;
+            case 1:
+                __builtin_prefetch(store.operands(part).data());
+                break;
+            default:
+                if (store.kind(part) == TermKind::ObjectAllValuesFrom) {
+                    const TermId filler = store.arguments(part)[1];
+                    __builtin_prefetch(&store.node(filler));
+                    fillers_.prefetch(filler, 1);
+                }
+                break;
+            }
+        }
+    }
+}
+
 namespace {
 
 void clearLists(SemanticDescription& d) {

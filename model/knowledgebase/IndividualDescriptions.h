@@ -33,6 +33,15 @@ public:
     std::shared_ptr<const SemanticDescription>
     describe(const std::vector<OWLClassExpression>& types);
 
+    /// How many steps `prefetch` takes for one individual's types.
+    static constexpr int kPrefetchSteps = 3;
+    /// Asks for the memory that describing an individual of `types` reads, step `step` of
+    /// `kPrefetchSteps`; each step reads what the one before asked for. The restrictions that
+    /// offers share lie anywhere in the ontology, and describing them one after the other
+    /// waits for each in turn; asked for a few individuals ahead, a step at a time, the waits
+    /// overlap with other work.
+    void prefetch(const std::vector<OWLClassExpression>& types, int step) const;
+
 private:
     /// A description built before, and the state of the knowledge base's memo in which a new
     /// one would come out the same.

@@ -14,6 +14,7 @@
 #include "model/ids/WellKnownIds.h"
 
 #include <algorithm>
+#include <array>
 
 namespace dozuv {
 namespace {
@@ -364,10 +365,27 @@ IdOrderedMap<ItemPtr> KBWrapper::aBox(const OWLOntology& ontology, bool normaliz
     // million small objects fewer, and a pass over them reads memory in order.
     auto items = std::make_shared<std::vector<Item>>();
     items->reserve(individuals.size());
+    // The types of the individuals a few ahead, whose memory is asked for a step at a time
+    // while the ones before are described.
+    constexpr std::size_t kStepAhead = 4;
+    constexpr std::size_t kAhead = kStepAhead * IndividualDescriptions::kPrefetchSteps;
+    std::array<std::vector<OWLClassExpression>, kAhead> ahead;
+    auto lookAhead = [&](std::size_t j) {
+        if (j >= individuals.size()) return;
+        ahead[j % kAhead] = individuals[j].typesInOntology(ontology);
+        descriptions.prefetch(ahead[j % kAhead], 0);
+    };
+    for (std::size_t j = 0; j < kAhead; ++j)
+        lookAhead(j);
     out.assignEach(individuals.size(), [&](std::size_t i) {
         const OWLNamedIndividual& individual = individuals[i];
-        const Item& item = items->emplace_back(
-            individual.IRI(), descriptions.describe(individual.typesInOntology(ontology)));
+        const std::vector<OWLClassExpression> types = std::move(ahead[i % kAhead]);
+        lookAhead(i + kAhead);
+        for (int step = 1; step < IndividualDescriptions::kPrefetchSteps; ++step) {
+            const std::size_t j = i + kAhead - step * kStepAhead;
+            if (j < individuals.size()) descriptions.prefetch(ahead[j % kAhead], step);
+        }
+        const Item& item = items->emplace_back(individual.IRI(), descriptions.describe(types));
         return std::pair<IriId, ItemPtr>(individual.IRI().id(), ItemPtr(items, &item));
     });
     return out;

@@ -45,6 +45,11 @@ public:
         return made;
     }
 
+    /// Asks for the memory that `told(term, depth, ...)` reads first.
+    void prefetch(TermId term, int depth) const {
+        byTerm_.prefetch(static_cast<std::int64_t>(term) * kDepths + depth);
+    }
+
     /// The filler whose told description is `told`, or null when it is none of these.
     Filler* byTold(const SemanticDescription* told) {
         const std::uint32_t slot = byTold_.find(addressKey(told));
