@@ -10,6 +10,7 @@ std::shared_ptr<const SemanticDescription>
 IndividualDescriptions::describe(const std::vector<OWLClassExpression>& types) {
     // Class expressions are hash-consed by the ontology layer, so the same types written twice
     // are the same terms.
+    ++described_;
     std::uint32_t slot = IdIndex::kAbsent;
     if (types.size() == 1) {
         const auto next = static_cast<std::uint32_t>(known_.size());
@@ -53,7 +54,6 @@ IndividualDescriptions::describe(const std::vector<OWLClassExpression>& types) {
 
 void IndividualDescriptions::prefetch(const std::vector<OWLClassExpression>& types,
                                       int step) const {
-    if (!normalized_) return;
     for (const OWLClassExpression& type : types) {
         const TermStore& store = type.store();
         // The parts of an intersection, or of a restriction.

@@ -33,6 +33,9 @@ public:
     std::shared_ptr<const SemanticDescription>
     describe(const std::vector<OWLClassExpression>& types);
 
+    /// Whether describing an individual now most likely reads its types: not while most
+    /// individuals share the description of one before.
+    bool readsTypes() const { return normalized_ && 2 * typesMetAgain_ <= described_; }
     /// How many steps `prefetch` takes for one individual's types.
     static constexpr int kPrefetchSteps = 3;
     /// Asks for the memory that describing an individual of `types` reads, step `step` of
@@ -71,6 +74,7 @@ private:
     KBWrapper& kb_;
     bool normalized_;
     bool remembering_ = true;
+    std::size_t described_ = 0;
     std::size_t typesMetAgain_ = 0;
     // Reused for every individual, so that their lists keep their room.
     SemanticDescription told_;

@@ -366,24 +366,26 @@ IdOrderedMap<ItemPtr> KBWrapper::aBox(const OWLOntology& ontology, bool normaliz
     auto items = std::make_shared<std::vector<Item>>();
     items->reserve(individuals.size());
     // The types of the individuals a few ahead, whose memory is asked for a step at a time
-    // while the ones before are described.
+    // while the ones before are described: only while describing reads the types, as it does
+    // for individuals whose types are not met again.
     constexpr std::size_t kStepAhead = 4;
     constexpr std::size_t kAhead = kStepAhead * IndividualDescriptions::kPrefetchSteps;
     std::array<std::vector<OWLClassExpression>, kAhead> ahead;
-    auto lookAhead = [&](std::size_t j) {
-        if (j >= individuals.size()) return;
-        ahead[j % kAhead] = individuals[j].typesInOntology(ontology);
-        descriptions.prefetch(ahead[j % kAhead], 0);
-    };
-    for (std::size_t j = 0; j < kAhead; ++j)
-        lookAhead(j);
+    std::size_t lookedAhead = 0; // individuals before this one have their types in `ahead`
     out.assignEach(individuals.size(), [&](std::size_t i) {
         const OWLNamedIndividual& individual = individuals[i];
-        const std::vector<OWLClassExpression> types = std::move(ahead[i % kAhead]);
-        lookAhead(i + kAhead);
-        for (int step = 1; step < IndividualDescriptions::kPrefetchSteps; ++step) {
-            const std::size_t j = i + kAhead - step * kStepAhead;
-            if (j < individuals.size()) descriptions.prefetch(ahead[j % kAhead], step);
+        const std::vector<OWLClassExpression> types =
+            i < lookedAhead ? std::move(ahead[i % kAhead]) : individual.typesInOntology(ontology);
+        if (descriptions.readsTypes()) {
+            const std::size_t end = std::min(individuals.size(), i + 1 + kAhead);
+            for (lookedAhead = std::max(lookedAhead, i + 1); lookedAhead < end; ++lookedAhead) {
+                ahead[lookedAhead % kAhead] = individuals[lookedAhead].typesInOntology(ontology);
+                descriptions.prefetch(ahead[lookedAhead % kAhead], 0);
+            }
+            for (int step = 1; step < IndividualDescriptions::kPrefetchSteps; ++step) {
+                const std::size_t j = i + kAhead - step * kStepAhead;
+                if (j < lookedAhead) descriptions.prefetch(ahead[j % kAhead], step);
+            }
         }
         const Item& item = items->emplace_back(individual.IRI(), descriptions.describe(types));
         return std::pair<IriId, ItemPtr>(individual.IRI().id(), ItemPtr(items, &item));
