@@ -207,6 +207,43 @@ private:
     std::uint32_t epoch_ = 0;
 };
 
+/// For each key (a class id), the nodes that have successors filed under it: up to seven
+/// node indices, or "many" past that, when the key may be filed under any node. Keys filed
+/// under several nodes are common (classes with several parents, definitions sharing a key),
+/// and each node they are not filed under would otherwise cost a lookup of the pair.
+class KeyFilings {
+public:
+    /// Records that a successor of the node `nodeIndex` is filed under `key`.
+    void add(std::uint32_t key, std::uint32_t nodeIndex) {
+        if (key >= filings_.size()) filings_.resize(std::size_t{key} + 1);
+        Filing& f = filings_[key];
+        if (f.count > kHeld) return;
+        for (std::uint32_t i = 0; i < f.count; ++i)
+            if (f.nodes[i] == nodeIndex) return;
+        if (f.count == kHeld)
+            f.count = kHeld + 1;
+        else
+            f.nodes[f.count++] = nodeIndex;
+    }
+    /// False only when no successor of the node `nodeIndex` was ever filed under `key`.
+    bool mayHave(std::uint32_t key, std::uint32_t nodeIndex) const {
+        if (key >= filings_.size()) return false;
+        const Filing& f = filings_[key];
+        if (f.count > kHeld) return true;
+        for (std::uint32_t i = 0; i < f.count; ++i)
+            if (f.nodes[i] == nodeIndex) return true;
+        return false;
+    }
+
+private:
+    static constexpr std::uint32_t kHeld = 7;
+    struct Filing {
+        std::uint32_t nodes[kHeld];
+        std::uint32_t count = 0; // kHeld + 1: many
+    };
+    std::vector<Filing> filings_;
+};
+
 /// Working memory of the searches, reused from one search to the next.
 struct SearchState {
     NodeMarks visited;
@@ -235,10 +272,9 @@ struct SearchState {
         std::uint32_t next;
     };
     std::vector<KeyedLink> keyedLinks;
-    // By key: the one node a successor is filed under by that key, or one of these.
-    static constexpr std::uint32_t kFiledNowhere = UINT32_MAX;
-    static constexpr std::uint32_t kFiledUnderSeveral = UINT32_MAX - 1;
-    std::vector<std::uint32_t> keyFiledUnder;
+    // By key: the nodes successors are filed under by that key, so that a wide step looks up
+    // only the concepts of the class that have successors filed under its node.
+    KeyFilings keyFilings;
     std::vector<std::int64_t> keySlots; // scratch: the (node, key) slots one step looks up
     struct Candidate {
         std::uint32_t rank;

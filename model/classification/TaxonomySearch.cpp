@@ -430,9 +430,7 @@ void KBWrapper::positiveSuccessors(Node& searchNode, Node& node, std::vector<Nod
         search_.successorsSeen.resize(nodeCount, 0);
         search_.openSuccessors.resize(nodeCount);
     }
-    std::vector<std::uint32_t>& filedUnder = search_.keyFiledUnder;
-    if (filedUnder.size() < search_.normalForms.size())
-        filedUnder.resize(search_.normalForms.size(), SearchState::kFiledNowhere);
+    KeyFilings& filings = search_.keyFilings;
     auto slot = [&](IriId key) {
         return static_cast<std::int64_t>((static_cast<std::uint64_t>(node.index()) << 32) ^
                                          static_cast<std::uint64_t>(key));
@@ -442,13 +440,7 @@ void KBWrapper::positiveSuccessors(Node& searchNode, Node& node, std::vector<Nod
         const KnownNormalForm* form = knownNormalForm(x.name());
         if (form == nullptr || form->isNothing || !form->hasKey) return false;
         const std::int64_t at = slot(form->key);
-        if (form->key >= filedUnder.size())
-            filedUnder.resize(std::size_t{form->key} + 1, SearchState::kFiledNowhere);
-        std::uint32_t& under = filedUnder[form->key];
-        if (under == SearchState::kFiledNowhere)
-            under = node.index();
-        else if (under != node.index())
-            under = SearchState::kFiledUnderSeveral;
+        filings.add(form->key, node.index());
         search_.keyedLinks.push_back(SearchState::KeyedLink{
             &x, static_cast<std::uint32_t>(x.name()), search_.keyedHeads.find(at)});
         search_.keyedHeads.assign(at, static_cast<std::uint32_t>(search_.keyedLinks.size() - 1));
@@ -476,15 +468,11 @@ void KBWrapper::positiveSuccessors(Node& searchNode, Node& node, std::vector<Nod
         if (Node* const* x = successors.find(name)) consider(*x, name);
     };
     // The concepts of the class that may have successors filed under them here: most are filed
-    // under no node or under another one only, which a flat array tells without a lookup.
+    // under other nodes only, which a flat array tells without a lookup.
     std::vector<std::int64_t>& slots = search_.keySlots;
     slots.clear();
     for (const AtomicConcept& a : sought->description->atomicConcepts) {
-        const auto key = static_cast<std::size_t>(a.iriId());
-        if (key < filedUnder.size() && (filedUnder[key] == SearchState::kFiledNowhere ||
-                                        (filedUnder[key] != SearchState::kFiledUnderSeveral &&
-                                         filedUnder[key] != node.index())))
-            continue;
+        if (!filings.mayHave(static_cast<std::uint32_t>(a.iriId()), node.index())) continue;
         slots.push_back(slot(a.iriId()));
         search_.keyedHeads.prefetch(slots.back()); // the lookups below wait for memory together
     }
