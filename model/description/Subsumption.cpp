@@ -31,8 +31,12 @@ template <class T> bool holdsAll(const std::vector<T>& list, const std::vector<T
 }
 
 // A test between the fillers of two universal restrictions, decided once per pair of fillers.
+// Two fillers without universal restrictions of their own are tested directly: the test reads
+// only their flat lists, and such pairs, the most numerous, would fill the memo.
 template <class Test>
 bool fillerTest(const UniversalRole& a, const UniversalRole& b, AnswerMemo& memo, Test test) {
+    if (a.filler().universalRoles.empty() && b.filler().universalRoles.empty())
+        return test(a.filler(), b.filler(), memo);
     return memo.get(a.sharedFiller(), &b.sharedFiller(),
                     [&] { return test(a.filler(), b.filler(), memo); });
 }
