@@ -244,6 +244,44 @@ private:
     std::vector<Filing> filings_;
 };
 
+/// For each node, which of up to `kWalks` walks of one search have reached it, forgotten in
+/// constant time when the next search starts (an epoch counter per node, beside the bits).
+class WalkMarks {
+public:
+    static constexpr unsigned kWalks = 4;
+
+    /// Forgets every mark; sized for nodes below `count`.
+    void clear(std::size_t count) {
+        if (stamps_.size() < count) stamps_.resize(count, 0);
+        if (++epoch_ == kEpochs) {
+            std::fill(stamps_.begin(), stamps_.end(), 0);
+            epoch_ = 1;
+        }
+    }
+    /// True when walk `walk` had not reached `n` yet.
+    bool insert(const Node& n, unsigned walk) {
+        std::uint32_t& s = stamps_[n.index()];
+        if (s >> kWalks != epoch_) s = epoch_ << kWalks;
+        const std::uint32_t bit = 1U << walk;
+        if ((s & bit) != 0) return false;
+        s |= bit;
+        return true;
+    }
+
+private:
+    static constexpr std::uint32_t kEpochs = 1U << (32 - kWalks);
+    std::vector<std::uint32_t, LargeArrayAllocator<std::uint32_t>> stamps_;
+    std::uint32_t epoch_ = 0;
+};
+
+/// A walk down the taxonomy from one node, taken a node at a time, and the leaves it has met.
+struct DownWalk {
+    std::vector<const Node*> stack;
+    std::vector<Node*> leaves;
+    std::size_t budget = 0; // nodes it may still reach
+    bool over = false;      // reached more than its budget
+};
+
 /// Working memory of the searches, reused from one search to the next.
 struct SearchState {
     NodeMarks visited;
@@ -294,6 +332,11 @@ struct SearchState {
     std::vector<std::uint64_t> aboveMasks;
     std::vector<bool> aboveDone;
     std::uint32_t aboveEpoch = 0;
+
+    // Bottom search below several predecessors: a walk down from each of the first few, in
+    // turns, and what each has reached.
+    std::vector<DownWalk> downWalks;
+    WalkMarks walkMarks;
 
     // Scratch of the bottom search: the leaves it decides, and those with their places.
     std::vector<Node*> leafCandidates;

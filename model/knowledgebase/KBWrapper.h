@@ -157,6 +157,8 @@ private:
                                     const std::vector<Node*>& predecessors);
     /// Appends the successors of `node` that subsume `searchNode`'s class to `positives`.
     void positiveSuccessors(Node& searchNode, Node& node, std::vector<Node*>& positives);
+    const std::vector<Node*>* leavesBelowOneOf(const std::vector<Node*>& predecessors,
+                                               std::size_t budget);
     template <class Decide>
     void positiveLeaves(Node& searchNode, const std::vector<Node*>& predecessors, Decide decide,
                         std::vector<Node*>& positives);
