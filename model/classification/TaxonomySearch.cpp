@@ -657,6 +657,7 @@ void KBWrapper::positiveLeaves(Node& searchNode, const std::vector<Node*>& prede
             for (Node* c : *found)
                 if (listed.insert(*c)) candidates.push_back(c);
             enumerated = true;
+            if (found != &search_.downWalks.front().leaves) ++statistics_.leavesFromLaterWalks;
         }
     } else if (walkable) {
         NodeMarks& walked = search_.walked;
