@@ -67,6 +67,8 @@ void loadAndClassify(benchmark::State& state, const std::filesystem::path& path)
         state.counters["cacheHits"] = static_cast<double>(kb.statistics().cacheHits);
         state.counters["cacheEntries"] = static_cast<double>(kb.cacheSize());
         state.counters["searchesSkipped"] = static_cast<double>(kb.statistics().searchesSkipped);
+        state.counters["leavesFromLaterWalks"] =
+            static_cast<double>(kb.statistics().leavesFromLaterWalks);
         state.counters["peakRssMB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
     }
 }

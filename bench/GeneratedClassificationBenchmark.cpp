@@ -36,6 +36,8 @@ void classifyGeneratedTBox(benchmark::State& state) {
         state.counters["cacheHits"] = static_cast<double>(kb->statistics().cacheHits);
         state.counters["cacheEntries"] = static_cast<double>(kb->cacheSize());
         state.counters["searchesSkipped"] = static_cast<double>(kb->statistics().searchesSkipped);
+        state.counters["leavesFromLaterWalks"] =
+            static_cast<double>(kb->statistics().leavesFromLaterWalks);
         state.counters["peakRssMB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
         kb.reset();
         state.ResumeTiming();

@@ -19,6 +19,8 @@ struct TBoxShape {
     double secondParent = 0.2;      ///< a second told superclass from any higher level
     double defined = 0.25;          ///< A ≡ B ⊓ ∃R.C (a complex definition)
     double definedTwoParents = 0.2; ///< of the defined: A ≡ B ⊓ B' ⊓ ∃R.C
+    /// of the defined: A ≡ B ⊓ B1 ⊓ … ⊓ Bk ⊓ ∃R.C with k from 2 to 6, the Bi on higher levels
+    double definedManyParents = 0.0;
     /// of the defined: A ≡ B ⊓ B' ⊓ ∃R.C with B and B' declared disjoint (A unsatisfiable)
     double unsatisfiableDefinition = 0.0;
     double existential = 0.3;       ///< A ⊑ ∃R.C
@@ -167,10 +169,16 @@ inline std::string generateTBox(const TBoxShape& shape, std::uint64_t seed) {
             if (shape.unsatisfiableDefinition > 0 && l > 1 &&
                 random.chance(shape.unsatisfiableDefinition))
                 clashing = above(i);
-            if (clashing >= 0)
+            if (clashing >= 0) {
                 out += " " + name(clashing);
-            else if (random.chance(shape.definedTwoParents) && l > 1)
+            } else if (shape.definedManyParents > 0 && l > 1 &&
+                       random.chance(shape.definedManyParents)) {
+                const int extra = 2 + static_cast<int>(random.below(5));
+                for (int k = 0; k < extra; ++k)
+                    out += " " + name(above(i));
+            } else if (random.chance(shape.definedTwoParents) && l > 1) {
                 out += " " + name(above(i));
+            }
             out += " ObjectSomeValuesFrom(" + role() + " " + name(anyClass()) + ")))\n";
             if (clashing >= 0)
                 out += "DisjointClasses(" + name(parent) + " " + name(clashing) + ")\n";

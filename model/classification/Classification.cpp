@@ -51,6 +51,11 @@ Node* KBWrapper::equivalenceCheck(Node* node, IriId iriId, std::vector<Node*>& p
 
 bool KBWrapper::computeTaxonomy(bool stopIfInconsistent) {
     Taxonomy& t = taxonomy_;
+    // Storing a false answer sizes the table to cover its class, so a class beyond the table has
+    // none: the table covers every class from the start, and the searches read the cache only
+    // for classes that have some false answer.
+    if (answeredFalseAsSubsumed_.size() < OWLIRI::internedCount())
+        answeredFalseAsSubsumed_.resize(OWLIRI::internedCount(), false);
     std::vector<IriId> deferred;
     NodeMarks& visited = search_.visited;
     auto stoppedForInconsistency = [&] {

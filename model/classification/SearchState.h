@@ -207,6 +207,81 @@ private:
     std::uint32_t epoch_ = 0;
 };
 
+/// For each key (a class id), the nodes that have successors filed under it: up to seven
+/// node indices, or "many" past that, when the key may be filed under any node. Keys filed
+/// under several nodes are common (classes with several parents, definitions sharing a key),
+/// and each node they are not filed under would otherwise cost a lookup of the pair.
+class KeyFilings {
+public:
+    /// Records that a successor of the node `nodeIndex` is filed under `key`.
+    void add(std::uint32_t key, std::uint32_t nodeIndex) {
+        if (key >= filings_.size()) filings_.resize(std::size_t{key} + 1);
+        Filing& f = filings_[key];
+        if (f.count > kHeld) return;
+        for (std::uint32_t i = 0; i < f.count; ++i)
+            if (f.nodes[i] == nodeIndex) return;
+        if (f.count == kHeld)
+            f.count = kHeld + 1;
+        else
+            f.nodes[f.count++] = nodeIndex;
+    }
+    /// False only when no successor of the node `nodeIndex` was ever filed under `key`.
+    bool mayHave(std::uint32_t key, std::uint32_t nodeIndex) const {
+        if (key >= filings_.size()) return false;
+        const Filing& f = filings_[key];
+        if (f.count > kHeld) return true;
+        for (std::uint32_t i = 0; i < f.count; ++i)
+            if (f.nodes[i] == nodeIndex) return true;
+        return false;
+    }
+
+private:
+    static constexpr std::uint32_t kHeld = 7;
+    struct Filing {
+        std::uint32_t nodes[kHeld];
+        std::uint32_t count = 0; // kHeld + 1: many
+    };
+    std::vector<Filing> filings_;
+};
+
+/// For each node, which of up to `kWalks` walks of one search have reached it, forgotten in
+/// constant time when the next search starts (an epoch counter per node, beside the bits).
+class WalkMarks {
+public:
+    static constexpr unsigned kWalks = 4;
+
+    /// Forgets every mark; sized for nodes below `count`.
+    void clear(std::size_t count) {
+        if (stamps_.size() < count) stamps_.resize(count, 0);
+        if (++epoch_ == kEpochs) {
+            std::fill(stamps_.begin(), stamps_.end(), 0);
+            epoch_ = 1;
+        }
+    }
+    /// True when walk `walk` had not reached `n` yet.
+    bool insert(const Node& n, unsigned walk) {
+        std::uint32_t& s = stamps_[n.index()];
+        if (s >> kWalks != epoch_) s = epoch_ << kWalks;
+        const std::uint32_t bit = 1U << walk;
+        if ((s & bit) != 0) return false;
+        s |= bit;
+        return true;
+    }
+
+private:
+    static constexpr std::uint32_t kEpochs = 1U << (32 - kWalks);
+    std::vector<std::uint32_t, LargeArrayAllocator<std::uint32_t>> stamps_;
+    std::uint32_t epoch_ = 0;
+};
+
+/// A walk down the taxonomy from one node, taken a node at a time, and the leaves it has met.
+struct DownWalk {
+    std::vector<const Node*> stack;
+    std::vector<Node*> leaves;
+    std::size_t budget = 0; // nodes it may still reach
+    bool over = false;      // reached more than its budget
+};
+
 /// Working memory of the searches, reused from one search to the next.
 struct SearchState {
     NodeMarks visited;
@@ -235,10 +310,9 @@ struct SearchState {
         std::uint32_t next;
     };
     std::vector<KeyedLink> keyedLinks;
-    // By key: the one node a successor is filed under by that key, or one of these.
-    static constexpr std::uint32_t kFiledNowhere = UINT32_MAX;
-    static constexpr std::uint32_t kFiledUnderSeveral = UINT32_MAX - 1;
-    std::vector<std::uint32_t> keyFiledUnder;
+    // By key: the nodes successors are filed under by that key, so that a wide step looks up
+    // only the concepts of the class that have successors filed under its node.
+    KeyFilings keyFilings;
     std::vector<std::int64_t> keySlots; // scratch: the (node, key) slots one step looks up
     struct Candidate {
         std::uint32_t rank;
@@ -258,6 +332,11 @@ struct SearchState {
     std::vector<std::uint64_t> aboveMasks;
     std::vector<bool> aboveDone;
     std::uint32_t aboveEpoch = 0;
+
+    // Bottom search below several predecessors: a walk down from each of the first few, in
+    // turns, and what each has reached.
+    std::vector<DownWalk> downWalks;
+    WalkMarks walkMarks;
 
     // Scratch of the bottom search: the leaves it decides, and those with their places.
     std::vector<Node*> leafCandidates;

@@ -430,9 +430,7 @@ void KBWrapper::positiveSuccessors(Node& searchNode, Node& node, std::vector<Nod
         search_.successorsSeen.resize(nodeCount, 0);
         search_.openSuccessors.resize(nodeCount);
     }
-    std::vector<std::uint32_t>& filedUnder = search_.keyFiledUnder;
-    if (filedUnder.size() < search_.normalForms.size())
-        filedUnder.resize(search_.normalForms.size(), SearchState::kFiledNowhere);
+    KeyFilings& filings = search_.keyFilings;
     auto slot = [&](IriId key) {
         return static_cast<std::int64_t>((static_cast<std::uint64_t>(node.index()) << 32) ^
                                          static_cast<std::uint64_t>(key));
@@ -442,13 +440,7 @@ void KBWrapper::positiveSuccessors(Node& searchNode, Node& node, std::vector<Nod
         const KnownNormalForm* form = knownNormalForm(x.name());
         if (form == nullptr || form->isNothing || !form->hasKey) return false;
         const std::int64_t at = slot(form->key);
-        if (form->key >= filedUnder.size())
-            filedUnder.resize(std::size_t{form->key} + 1, SearchState::kFiledNowhere);
-        std::uint32_t& under = filedUnder[form->key];
-        if (under == SearchState::kFiledNowhere)
-            under = node.index();
-        else if (under != node.index())
-            under = SearchState::kFiledUnderSeveral;
+        filings.add(form->key, node.index());
         search_.keyedLinks.push_back(SearchState::KeyedLink{
             &x, static_cast<std::uint32_t>(x.name()), search_.keyedHeads.find(at)});
         search_.keyedHeads.assign(at, static_cast<std::uint32_t>(search_.keyedLinks.size() - 1));
@@ -476,15 +468,11 @@ void KBWrapper::positiveSuccessors(Node& searchNode, Node& node, std::vector<Nod
         if (Node* const* x = successors.find(name)) consider(*x, name);
     };
     // The concepts of the class that may have successors filed under them here: most are filed
-    // under no node or under another one only, which a flat array tells without a lookup.
+    // under other nodes only, which a flat array tells without a lookup.
     std::vector<std::int64_t>& slots = search_.keySlots;
     slots.clear();
     for (const AtomicConcept& a : sought->description->atomicConcepts) {
-        const auto key = static_cast<std::size_t>(a.iriId());
-        if (key < filedUnder.size() && (filedUnder[key] == SearchState::kFiledNowhere ||
-                                        (filedUnder[key] != SearchState::kFiledUnderSeveral &&
-                                         filedUnder[key] != node.index())))
-            continue;
+        if (!filings.mayHave(static_cast<std::uint32_t>(a.iriId()), node.index())) continue;
         slots.push_back(slot(a.iriId()));
         search_.keyedHeads.prefetch(slots.back()); // the lookups below wait for memory together
     }
@@ -579,6 +567,60 @@ std::vector<Node*> KBWrapper::bottomSearch(Node& searchNode, Node& startNode,
         });
 }
 
+// Walks down from each of the first few of `predecessors` in turns, a node at a time, each
+// within `budget` nodes; the leaves met by the first walk to finish, or null when each reached
+// more than its budget. Any one walk finds every leaf below all the predecessors, so the cost
+// is that of the walk below the smallest part of the taxonomy, times the number of walks.
+const std::vector<Node*>* KBWrapper::leavesBelowOneOf(const std::vector<Node*>& predecessors,
+                                                      std::size_t budget) {
+    const auto walks =
+        static_cast<unsigned>(std::min<std::size_t>(predecessors.size(), WalkMarks::kWalks));
+    WalkMarks& marks = search_.walkMarks;
+    marks.clear(taxonomy_.nodeCount());
+    std::vector<DownWalk>& downWalks = search_.downWalks;
+    if (downWalks.size() < walks) downWalks.resize(walks);
+    for (unsigned w = 0; w < walks; ++w) {
+        DownWalk& walk = downWalks[w];
+        walk.stack.assign(1, predecessors[w]);
+        walk.leaves.clear();
+        walk.budget = budget;
+        walk.over = false;
+        marks.insert(*predecessors[w], w);
+    }
+    const Node* const bottom = &taxonomy_.bottom();
+    unsigned running = walks;
+    while (running > 0) {
+        for (unsigned w = 0; w < walks; ++w) {
+            DownWalk& walk = downWalks[w];
+            if (walk.over) continue;
+            if (walk.stack.empty()) return &walk.leaves;
+            const Node* n = walk.stack.back();
+            walk.stack.pop_back();
+            if (!n->successors()) continue;
+            n->successors()->forEach([](IriId, Node* c) {
+                __builtin_prefetch(c);
+                __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+            });
+            n->successors()->forEach([&](IriId, Node* c) {
+                if (walk.over || c == bottom || !marks.insert(*c, w)) return;
+                if (walk.budget-- == 0) {
+                    walk.over = true;
+                    --running;
+                    return;
+                }
+                // As in the walk from a single predecessor: leaves by their bottom successor,
+                // and nothing to walk below a leaf whose only successor is the bottom node.
+                if (c->hasNothingSuccessor()) {
+                    walk.leaves.push_back(c);
+                    if (c->successors()->size() == 1) return;
+                }
+                walk.stack.push_back(c);
+            });
+        }
+    }
+    return nullptr;
+}
+
 template <class Decide>
 void KBWrapper::positiveLeaves(Node& searchNode, const std::vector<Node*>& predecessors,
                                Decide decide, std::vector<Node*>& positives) {
@@ -600,12 +642,24 @@ void KBWrapper::positiveLeaves(Node& searchNode, const std::vector<Node*>& prede
         candidates.push_back(*leaf);
     });
 
-    // Every other positive leaf lies below the first predecessor: walk down from it, unless it
-    // reaches more nodes than there are leaves.
+    // Every other positive leaf lies below each predecessor: walk down from one, unless it
+    // reaches more nodes than there are leaves. Below several, a walk from each of the first
+    // few runs in turns, and the first to finish gives the leaves. Which walk gives them
+    // changes no answer: a leaf met by one walk and not by another is not below every
+    // predecessor and has no true answer cached, so it is decided negative, by a cached false
+    // answer, its known normal form or the descendant rule, with nothing tested or stored.
     bool enumerated = false;
-    if (!predecessors.empty() && taxonomy_.edgesAreSymmetric() &&
-        std::none_of(predecessors.begin(), predecessors.end(),
-                     [](Node* p) { return p->name() == thing; })) {
+    const bool walkable = !predecessors.empty() && taxonomy_.edgesAreSymmetric() &&
+                          std::none_of(predecessors.begin(), predecessors.end(),
+                                       [](Node* p) { return p->name() == thing; });
+    if (walkable && predecessors.size() > 1) {
+        if (const std::vector<Node*>* found = leavesBelowOneOf(predecessors, leaves.size())) {
+            for (Node* c : *found)
+                if (listed.insert(*c)) candidates.push_back(c);
+            enumerated = true;
+            if (found != &search_.downWalks.front().leaves) ++statistics_.leavesFromLaterWalks;
+        }
+    } else if (walkable) {
         NodeMarks& walked = search_.walked;
         walked.clear(nodeCount);
         std::vector<const Node*> stack{predecessors.front()};
@@ -640,24 +694,24 @@ void KBWrapper::positiveLeaves(Node& searchNode, const std::vector<Node*>& prede
                 stack.push_back(c);
             });
         }
-        if (enumerated) {
-            if (Node* const* own = leaves.find(s); own != nullptr && listed.insert(**own))
-                candidates.push_back(*own);
-            // In the leaves' order, each leaf's place looked up once.
-            std::vector<std::pair<std::uint32_t, Node*>>& ranked = search_.rankedLeaves;
-            ranked.clear();
-            for (Node* y : candidates)
-                ranked.emplace_back(leaves.rank(y->name()), y);
-            std::sort(ranked.begin(), ranked.end(),
-                      [](const auto& a, const auto& b) { return a.first < b.first; });
-            // Each is decided from its normal form: start loading those all at once.
-            const auto& forms = search_.normalForms;
-            for (const auto& [rank, y] : ranked)
-                __builtin_prefetch(&forms[static_cast<std::size_t>(y->name())]);
-            for (const auto& [rank, y] : ranked)
-                if (decide(*y)) positives.push_back(y);
-            return;
-        }
+    }
+    if (enumerated) {
+        if (Node* const* own = leaves.find(s); own != nullptr && listed.insert(**own))
+            candidates.push_back(*own);
+        // In the leaves' order, each leaf's place looked up once.
+        std::vector<std::pair<std::uint32_t, Node*>>& ranked = search_.rankedLeaves;
+        ranked.clear();
+        for (Node* y : candidates)
+            ranked.emplace_back(leaves.rank(y->name()), y);
+        std::sort(ranked.begin(), ranked.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        // Each is decided from its normal form: start loading those all at once.
+        const auto& forms = search_.normalForms;
+        for (const auto& [rank, y] : ranked)
+            __builtin_prefetch(&forms[static_cast<std::size_t>(y->name())]);
+        for (const auto& [rank, y] : ranked)
+            if (decide(*y)) positives.push_back(y);
+        return;
     }
 
     // Scan every leaf; the cheap rules decide almost all of them, from the leaf's name (its key

@@ -35,8 +35,23 @@ struct GatheredFiller {
         const SemanticDescription& f = **first;
         SemanticDescription merged(f.atomicConcepts, f.negatedConcepts, f.greaterThanRoles,
                                    f.lessThanRoles, {});
+        // Many fillers of many concepts each: a scan of the concepts gathered so far per
+        // concept would be quadratic, so past a few dozen the ones present are indexed.
+        std::size_t concepts = merged.atomicConcepts.size();
+        for (const auto* m : more)
+            concepts += (**m).atomicConcepts.size();
+        IdIndex present;
+        if (concepts > kScannedConcepts)
+            for (const AtomicConcept& c : merged.atomicConcepts)
+                present.assign(c.iriId(), 0);
         for (const auto* m : more) {
-            appendUnique(merged.atomicConcepts, (**m).atomicConcepts);
+            if (concepts > kScannedConcepts) {
+                for (const AtomicConcept& c : (**m).atomicConcepts)
+                    if (present.findOrAssign(c.iriId(), 0) == IdIndex::kAbsent)
+                        merged.atomicConcepts.push_back(c);
+            } else {
+                appendUnique(merged.atomicConcepts, (**m).atomicConcepts);
+            }
             appendUnique(merged.negatedConcepts, (**m).negatedConcepts);
             appendUnique(merged.greaterThanRoles, (**m).greaterThanRoles);
             appendUnique(merged.lessThanRoles, (**m).lessThanRoles);
@@ -70,6 +85,7 @@ struct GatheredFiller {
     }
 
     static constexpr std::size_t kScanned = 16;
+    static constexpr std::size_t kScannedConcepts = 48;
     static std::int64_t key(const std::shared_ptr<const SemanticDescription>& filler) {
         return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(filler.get()));
     }

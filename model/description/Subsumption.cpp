@@ -10,17 +10,41 @@ namespace {
 
 using AnswerMemo = FillerMemo<bool>;
 
+// Whether `list` holds every element of `from`. Unfolding appends a class's definition after
+// what is there already, so the concepts of a subsumer's normal form mostly stand in the same
+// relative order in the subsumee's: each search resumes after the previous match and wraps
+// around, which finds an ordered run in one pass instead of one pass per element.
+template <class T> bool holdsAll(const std::vector<T>& list, const std::vector<T>& from) {
+    if (list.size() < from.size()) return false;
+    const auto begin = list.begin();
+    const auto end = list.end();
+    auto at = begin;
+    for (const T& x : from) {
+        auto found = std::find(at, end, x);
+        if (found == end) {
+            found = std::find(begin, at, x);
+            if (found == at) return false;
+        }
+        at = found + 1;
+    }
+    return true;
+}
+
 // A test between the fillers of two universal restrictions, decided once per pair of fillers.
+// Two fillers without universal restrictions of their own are tested directly: the test reads
+// only their flat lists, and such pairs, the most numerous, would fill the memo.
 template <class Test>
 bool fillerTest(const UniversalRole& a, const UniversalRole& b, AnswerMemo& memo, Test test) {
+    if (a.filler().universalRoles.empty() && b.filler().universalRoles.empty())
+        return test(a.filler(), b.filler(), memo);
     return memo.get(a.sharedFiller(), &b.sharedFiller(),
                     [&] { return test(a.filler(), b.filler(), memo); });
 }
 
 bool subsumed(const SemanticDescription& c, const SemanticDescription& d, AnswerMemo& memo) {
     if (c.isNothing()) return true;
-    if (!containsAll(c.atomicConcepts, d.atomicConcepts)) return false;
-    if (!containsAll(c.negatedConcepts, d.negatedConcepts)) return false;
+    if (!holdsAll(c.atomicConcepts, d.atomicConcepts)) return false;
+    if (!holdsAll(c.negatedConcepts, d.negatedConcepts)) return false;
 
     for (const GreaterThanRole& wanted : d.greaterThanRoles) {
         bool met = std::any_of(c.greaterThanRoles.begin(), c.greaterThanRoles.end(),
@@ -40,7 +64,9 @@ bool subsumed(const SemanticDescription& c, const SemanticDescription& d, Answer
     for (const UniversalRole& wanted : d.universalRoles) {
         bool met = std::any_of(
             c.universalRoles.begin(), c.universalRoles.end(), [&](const UniversalRole& r) {
-                return r.iriId() == wanted.iriId() && fillerTest(r, wanted, memo, subsumed);
+                // A description subsumes itself: fillers shared by both sides need no test.
+                return r.iriId() == wanted.iriId() &&
+                       (&r.filler() == &wanted.filler() || fillerTest(r, wanted, memo, subsumed));
             });
         if (!met) return false;
     }

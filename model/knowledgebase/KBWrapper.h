@@ -116,6 +116,9 @@ public:
         std::uint64_t cacheHits = 0;        ///< answers found in the cache
         /// classes found equivalent to owl:Nothing where a top search could only have said so
         std::uint64_t searchesSkipped = 0;
+        /// bottom searches below several predecessors whose leaves came from the walk below
+        /// another predecessor than the first, which finished first
+        std::uint64_t leavesFromLaterWalks = 0;
     };
     const Statistics& statistics() const { return statistics_; }
     /// Changes whenever the memoised unfolding of some class changes: unfolding a description
@@ -157,6 +160,8 @@ private:
                                     const std::vector<Node*>& predecessors);
     /// Appends the successors of `node` that subsume `searchNode`'s class to `positives`.
     void positiveSuccessors(Node& searchNode, Node& node, std::vector<Node*>& positives);
+    const std::vector<Node*>* leavesBelowOneOf(const std::vector<Node*>& predecessors,
+                                               std::size_t budget);
     template <class Decide>
     void positiveLeaves(Node& searchNode, const std::vector<Node*>& predecessors, Decide decide,
                         std::vector<Node*>& positives);

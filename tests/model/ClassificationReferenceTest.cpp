@@ -24,9 +24,9 @@ std::vector<std::string> unsatisfiable(const Taxonomy& t) {
 
 // Classifies `ontology` both ways (from fresh knowledge bases) and compares; with
 // `stopIfInconsistent`, the run that stops at the first unsatisfiable class. Returns the
-// number of top searches the library found it could skip.
-std::uint64_t expectSameAsReference(const OWLOntology& ontology, bool stopIfInconsistent,
-                                    const std::string& what) {
+// library's statistics of the run (how often its shortcuts applied).
+KBWrapper::Statistics expectSameAsReference(const OWLOntology& ontology, bool stopIfInconsistent,
+                                            const std::string& what) {
     KBWrapper fast(ontology);
     KBWrapper literal(ontology);
     ReferenceClassifier reference(literal);
@@ -38,8 +38,8 @@ std::uint64_t expectSameAsReference(const OWLOntology& ontology, bool stopIfInco
     EXPECT_EQ(unsatisfiable(fast.taxonomy()), unsatisfiable(reference.taxonomy())) << what;
     std::string a = taxonomyDump(fast.taxonomy());
     std::string b = taxonomyDump(reference.taxonomy());
-    const std::uint64_t skipped = fast.statistics().searchesSkipped;
-    if (a == b) return skipped;
+    const KBWrapper::Statistics statistics = fast.statistics();
+    if (a == b) return statistics;
     // Report the first differing line rather than two whole taxonomies.
     std::istringstream sa(a), sb(b);
     std::string la, lb;
@@ -49,7 +49,7 @@ std::uint64_t expectSameAsReference(const OWLOntology& ontology, bool stopIfInco
     ADD_FAILURE() << what << ": taxonomies differ at line " << line
                   << "\n  fast:      " << la.substr(0, 300)
                   << "\n  reference: " << lb.substr(0, 300);
-    return skipped;
+    return statistics;
 }
 
 class CorpusClassification : public ::testing::TestWithParam<const char*> {};
@@ -128,11 +128,37 @@ TEST(GeneratedClassification, UnsatisfiableDefinitionsMatchTheLiteralSearches) {
         auto manager = OWLOntologyManager::create();
         LoadResult loaded = manager->loadOntologyFromText(text, "generated.ofn");
         ASSERT_TRUE(loaded) << "seed " << seed << ": " << loaded.error->toString();
-        skipped += expectSameAsReference(*loaded.ontology, false, "seed " + std::to_string(seed));
+        skipped += expectSameAsReference(*loaded.ontology, false, "seed " + std::to_string(seed))
+                       .searchesSkipped;
         expectSameAsReference(*loaded.ontology, true,
                               "seed " + std::to_string(seed) + " (consistency run)");
     }
     EXPECT_GT(skipped, 1000U);
+}
+
+// Definitions below many parents on different levels, over deep hierarchies: the bottom
+// searches below several predecessors take their leaves from whichever walk down from them
+// finishes first. The table must exercise walks other than the first one's.
+TEST(GeneratedClassification, DefinitionsBelowManyParentsMatchTheLiteralSearches) {
+    std::uint64_t later = 0;
+    for (std::uint64_t seed = 1; seed <= 100; ++seed) {
+        const int classes = 30 + static_cast<int>((seed * 61) % 250);
+        generated::TBoxShape shape = generated::stressShape(classes, seed);
+        shape.minDepth = 4 + static_cast<int>(seed % 5);
+        shape.maxDepth = shape.minDepth + 6;
+        shape.defined = 0.4;
+        shape.definedManyParents = 0.4;
+        shape.secondParent = 0.5;
+        const std::string text = generated::generateTBox(shape, seed);
+        auto manager = OWLOntologyManager::create();
+        LoadResult loaded = manager->loadOntologyFromText(text, "generated.ofn");
+        ASSERT_TRUE(loaded) << "seed " << seed << ": " << loaded.error->toString();
+        later += expectSameAsReference(*loaded.ontology, false, "seed " + std::to_string(seed))
+                     .leavesFromLaterWalks;
+        expectSameAsReference(*loaded.ontology, true,
+                              "seed " + std::to_string(seed) + " (consistency run)");
+    }
+    EXPECT_GT(later, 200U);
 }
 
 // The biomedical shape at a size where the searches meet wide levels and many definitions.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace dozuv;
 using namespace dozuv::tests;
 
@@ -28,8 +30,13 @@ TEST(Subsumption, Table) {
         {"A", "¬A", false},
         {"¬A ∧ ¬B", "¬B", true},
         {"¬B", "¬A ∧ ¬B", false},
-        {"A", "A ∧ A", false},    // the receiver is shorter than the argument
-        {"A ∧ B", "A ∧ A", true}, // long enough, and A is there
+        {"A", "A ∧ A", false},            // the receiver is shorter than the argument
+        {"A ∧ B", "A ∧ A", true},         // long enough, and A is there
+        {"C ∧ A ∧ B", "A ∧ B ∧ C", true}, // in any order
+        {"B ∧ D ∧ A", "A ∧ B", true},
+        {"A ∧ B ∧ C", "C ∧ B ∧ D", false},
+        {"D ∧ A ∧ B", "B ∧ C", false},
+        {"¬C ∧ ¬A ∧ ¬B", "¬B ∧ ¬C", true},
         {"≥3P", "≥2P", true},
         {"≥2P", "≥3P", false},
         {"≥2P", "≥2P", true},
@@ -54,4 +61,27 @@ TEST(Subsumption, Table) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(describe(c.c).isSubsumedBy(describe(c.d)), c.subsumed) << c.c << " ⊑ " << c.d;
+}
+
+TEST(Subsumption, FillersSharedByBothSides) {
+    // Restrictions copied from one definition share their filler: a filler subsumes itself,
+    // whatever other restrictions on the role stand before it.
+    auto f = std::make_shared<const SemanticDescription>(describe("A ∧ ∀S.(B ∧ ≥2R)"));
+    auto g = std::make_shared<const SemanticDescription>(describe("C"));
+    SemanticDescription c = describe("D ∧ E");
+    c.universalRoles.emplace_back(iri("P"), g);
+    c.universalRoles.emplace_back(iri("P"), f);
+    SemanticDescription d = describe("E");
+    d.universalRoles.emplace_back(iri("P"), f);
+    EXPECT_TRUE(c.isSubsumedBy(d));
+    SemanticDescription other = describe("E");
+    other.universalRoles.emplace_back(iri("Q"), f);
+    EXPECT_FALSE(c.isSubsumedBy(other));
+    SemanticDescription both = describe("E");
+    both.universalRoles.emplace_back(iri("P"), f);
+    both.universalRoles.emplace_back(iri("P"), g);
+    EXPECT_TRUE(c.isSubsumedBy(both));
+    both.universalRoles.emplace_back(
+        iri("P"), std::make_shared<const SemanticDescription>(describe("A ∧ ∀S.(B ∧ ≥3R)")));
+    EXPECT_FALSE(c.isSubsumedBy(both));
 }
