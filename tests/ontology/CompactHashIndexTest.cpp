@@ -1,4 +1,4 @@
-#include "ontology/TermIndex.h"
+#include "ontology/CompactHashIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ std::uint64_t mix(std::uint64_t x) {
 // at one slot, so probes run long and wrap past the table's end); keys whose hashes share
 // their tag, and one whose tag bits are those of an empty slot. The index grows many times,
 // placing each id again by the hash the owner gives back.
-TEST(TermIndex, FindsEveryIdThroughGrowthAndWrapping) {
+TEST(CompactHashIndex, FindsEveryIdThroughGrowthAndWrapping) {
     struct Case {
         std::uint32_t count;
         std::uint64_t (*hash)(std::uint64_t);
@@ -30,7 +30,7 @@ TEST(TermIndex, FindsEveryIdThroughGrowthAndWrapping) {
         {3'000, [](std::uint64_t k) { return (mix(k) & ~std::uint64_t{0xFFFF}) | 1; }},
     };
     for (const Case& c : cases) {
-        TermIndex index(4);
+        CompactHashIndex index(4);
         std::vector<std::uint64_t> keys;
         auto hashOf = [&](std::uint32_t id) { return c.hash(keys[id]); };
         for (std::uint32_t id = 0; id < c.count; ++id) {
@@ -48,7 +48,7 @@ TEST(TermIndex, FindsEveryIdThroughGrowthAndWrapping) {
                 id);
             // An absent key with the same hash is not found.
             ASSERT_EQ(index.find(c.hash(key), [](std::uint32_t) { return false; }),
-                      TermIndex::kAbsent);
+                      CompactHashIndex::kAbsent);
         }
         // Adding a known key finds it instead.
         EXPECT_EQ(index.findOrAdd(
@@ -58,8 +58,8 @@ TEST(TermIndex, FindsEveryIdThroughGrowthAndWrapping) {
     }
 }
 
-TEST(TermIndex, ReservedRoomHoldsThatMany) {
-    TermIndex index(4);
+TEST(CompactHashIndex, ReservedRoomHoldsThatMany) {
+    CompactHashIndex index(4);
     auto hashOf = [](std::uint32_t id) { return mix(id); };
     index.reserve(100'000, hashOf);
     const std::size_t reserved = index.memoryUsage();
