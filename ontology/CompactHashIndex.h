@@ -12,7 +12,8 @@ namespace dozuv {
 /// one again). Open addressing over slots of six bytes, a 16-bit tag (bits of the hash) and an
 /// id, packed ten to a 64-byte line: a lookup mostly reads one line, and the index takes a
 /// quarter less memory than one that keeps 32 bits of each hash (HashIndex), which it needs
-/// only to grow.
+/// only to grow. Growing asks the caller for every hash again, so the index doubles each
+/// time: a reader that knows roughly how much it will add reserves room instead.
 ///
 /// The ids are those of a flat array the caller fills: 0, 1, 2, ... in the order added, so
 /// that growing places them again in that order, reading the caller's things front to back.
@@ -58,7 +59,7 @@ public:
         Line& line = lines_[i / kPerLine];
         line.tags[i % kPerLine] = tag;
         line.ids[i % kPerLine] = id;
-        if (full(++count_)) resize(std::max<std::size_t>(capacity_ + capacity_ / 2, 16), hashOf);
+        if (full(++count_)) resize(std::max<std::size_t>(capacity_ * 2, 16), hashOf);
         return id;
     }
 
