@@ -146,10 +146,8 @@ TermId TermStore::literal(std::string_view lexicalForm, OWLIRI datatype, std::st
     TermNode n{TermKind::Literal};
     n.setExtra(internLanguage(language)); // few distinct tags: this table stays in the cache
     const std::uint32_t type = datatype.index();
-    const std::uint64_t h = mix(hashBytes(lexicalForm) ^ (std::uint64_t{n.extra()} << 32 | type) ^
-                                static_cast<std::uint64_t>(TermKind::Literal) << 56);
     return index_.findOrAdd(
-        h,
+        literalHash(lexicalForm, n.extra(), type),
         [&](TermId candidate) {
             const TermNode& e = nodes_[candidate];
             if (e.kind != TermKind::Literal || e.extra() != n.extra()) return false;
@@ -162,7 +160,25 @@ TermId TermStore::literal(std::string_view lexicalForm, OWLIRI datatype, std::st
             n.first = static_cast<std::uint32_t>(operands_.size()); // a literal has no operands
             nodes_.push_back(n);
             return static_cast<TermId>(nodes_.size() - 1);
-        });
+        },
+        [&](TermId id) { return storedHash(id); });
+}
+
+std::uint64_t TermStore::literalHash(std::string_view lexicalForm, std::uint32_t language,
+                                     std::uint32_t datatype) {
+    return mix(hashBytes(lexicalForm) ^ (std::uint64_t{language} << 32 | datatype) ^
+               static_cast<std::uint64_t>(TermKind::Literal) << 56);
+}
+
+std::uint64_t TermStore::storedHash(TermId id) const {
+    TermNode n = nodes_[id];
+    if (n.kind == TermKind::Literal) {
+        const StoredString& s = strings_[n.value];
+        return literalHash(s.text(), n.extra(), s.datatype);
+    }
+    // An entity was looked up without the number it was given when stored.
+    if (isEntityKind(n.kind)) n.setExtra(0);
+    return hashOf(n, operands(id));
 }
 
 TermStore::StoredString TermStore::storedString(std::string_view text, std::uint32_t datatype) {
@@ -328,7 +344,8 @@ TermId TermStore::intern(const TermNode& n, std::span<const TermId> ops, std::ui
             operands_.append(ops);
             nodes_.push_back(stored);
             return id;
-        });
+        },
+        [&](TermId id) { return storedHash(id); });
 }
 
 void TermStore::reserve(std::size_t structures, std::size_t operands) {
@@ -338,7 +355,7 @@ void TermStore::reserve(std::size_t structures, std::size_t operands) {
     // arrays above cost only the pages they fill; but growing it late in a big document
     // rehashes every slot and holds the old and the new table at once, which costs more time
     // and more peak memory than a close estimate.
-    index_.reserve(nodes_.size() + structures);
+    index_.reserve(nodes_.size() + structures, [&](TermId id) { return storedHash(id); });
 }
 
 std::size_t TermStore::memoryUsage() const {

@@ -3,6 +3,7 @@
 #include "HashIndex.h"
 #include "LargeArray.h"
 #include "OWLIRI.h"
+#include "CompactHashIndex.h"
 #include "TermKind.h"
 #include "TextArena.h"
 
@@ -177,6 +178,10 @@ private:
     std::string_view string(std::uint32_t id) const { return strings_[id].text(); }
     TermNode prepareScratch(TermKind kind, std::uint64_t value, std::uint32_t annotationCount);
     std::uint64_t hashOf(const TermNode& n, std::span<const TermId> ops) const;
+    static std::uint64_t literalHash(std::string_view lexicalForm, std::uint32_t language,
+                                     std::uint32_t datatype);
+    /// The hash structure `id` was stored under.
+    std::uint64_t storedHash(TermId id) const;
     bool sameContent(TermId existing, const TermNode& n, std::span<const TermId> ops) const;
     TermId intern(const TermNode& n, std::span<const TermId> ops) {
         return intern(n, ops, hashOf(n, ops));
@@ -196,7 +201,7 @@ private:
 
     LargeArray<TermNode> nodes_;
     LargeArray<TermId> operands_;
-    HashIndex index_{10};          // of `nodes_`, by structure
+    CompactHashIndex index_{10};          // of `nodes_`, by structure
     /// A lexical form and its literal's datatype, or a blank node label.
     struct StoredString {
         const char* data;
