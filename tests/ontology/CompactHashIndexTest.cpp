@@ -1,5 +1,7 @@
 #include "ontology/CompactHashIndex.h"
 
+#include "SpreadHash.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,11 +10,7 @@
 namespace dozuv {
 namespace {
 
-std::uint64_t mix(std::uint64_t x) {
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
-    return x ^ (x >> 31);
-}
+using testing::spreadHash;
 
 // Keys whose hashes spread out; keys whose hashes share their high bits (every lookup starts
 // at one slot, so probes run long and wrap past the table's end); keys whose hashes share
@@ -24,10 +22,10 @@ TEST(CompactHashIndex, FindsEveryIdThroughGrowthAndWrapping) {
         std::uint64_t (*hash)(std::uint64_t);
     };
     const Case cases[] = {
-        {300'000, [](std::uint64_t k) { return mix(k); }},
+        {300'000, [](std::uint64_t k) { return spreadHash(k); }},
         {3'000, [](std::uint64_t k) { return (std::uint64_t{0xFFFFFFF0u} << 32) | k; }},
-        {3'000, [](std::uint64_t k) { return mix(k) & ~std::uint64_t{0xFFFF}; }},
-        {3'000, [](std::uint64_t k) { return (mix(k) & ~std::uint64_t{0xFFFF}) | 1; }},
+        {3'000, [](std::uint64_t k) { return spreadHash(k) & ~std::uint64_t{0xFFFF}; }},
+        {3'000, [](std::uint64_t k) { return (spreadHash(k) & ~std::uint64_t{0xFFFF}) | 1; }},
     };
     for (const Case& c : cases) {
         CompactHashIndex index(4);
@@ -60,15 +58,15 @@ TEST(CompactHashIndex, FindsEveryIdThroughGrowthAndWrapping) {
 
 TEST(CompactHashIndex, ReservedRoomHoldsThatMany) {
     CompactHashIndex index(4);
-    auto hashOf = [](std::uint32_t id) { return mix(id); };
+    auto hashOf = [](std::uint32_t id) { return spreadHash(id); };
     index.reserve(100'000, hashOf);
     const std::size_t reserved = index.memoryUsage();
     for (std::uint32_t id = 0; id < 100'000; ++id)
         index.findOrAdd(
-            mix(id), [](std::uint32_t) { return false; }, [&] { return id; }, hashOf);
+            spreadHash(id), [](std::uint32_t) { return false; }, [&] { return id; }, hashOf);
     EXPECT_EQ(index.memoryUsage(), reserved);
     for (std::uint32_t id = 0; id < 100'000; id += 101)
-        EXPECT_EQ(index.find(mix(id), [&](std::uint32_t other) { return other == id; }), id);
+        EXPECT_EQ(index.find(spreadHash(id), [&](std::uint32_t other) { return other == id; }), id);
 }
 
 } // namespace
