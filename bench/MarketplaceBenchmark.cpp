@@ -5,7 +5,9 @@
 //
 //   dozuv_bench --benchmark_filter='Marketplace.*/100000/'
 //
-// The million-offer sizes are registered too, for runs by hand; they take minutes.
+// The million-offer sizes are registered too, for runs by hand; they take minutes. A single
+// cold run of a stage swings by a fifth or more on a busy machine; with
+// --benchmark_repetitions=N each stage also reports the fastest of its N runs ("_min").
 
 #include "MarketplaceGenerator.h"
 #include "interop/ResourceRanking.h"
@@ -15,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -92,7 +95,10 @@ void registerMarketplace(const char* name, bench::MarketplaceShape shape, Stage 
         ->Arg(100000)
         ->Arg(1000000)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
+        ->Iterations(1)
+        ->ComputeStatistics("min", [](const std::vector<double>& runs) {
+            return *std::min_element(runs.begin(), runs.end());
+        });
 }
 
 const bool registered = [] {
