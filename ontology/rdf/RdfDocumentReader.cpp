@@ -12,6 +12,7 @@ std::optional<LoadError> readRdfDocument(DocumentSource& source, OntologySyntax 
                                          OWLOntology& ontology,
                                          std::vector<std::string>& warnings) {
     RdfGraph graph(ontology.mutableTerms());
+    if (std::optional<std::size_t> size = source.knownSize()) graph.expectDocumentSize(*size);
     std::optional<LoadError> error = syntax == OntologySyntax::RDFXML
                                          ? readRdfXmlTriples(source, graph, warnings)
                                          : readSerdTriples(source, syntax, graph);
