@@ -86,6 +86,10 @@ std::unique_ptr<DocumentSource> DocumentSource::openFile(const std::filesystem::
         }
         d.xzReady = true;
     }
+    struct stat status {};
+    if (source->compression_ == DocumentCompression::None && fstat(fileno(file), &status) == 0 &&
+        S_ISREG(status.st_mode))
+        source->knownSize_ = static_cast<std::size_t>(status.st_size);
     return source;
 }
 
@@ -95,6 +99,7 @@ std::unique_ptr<DocumentSource> DocumentSource::fromText(std::string_view text,
     source->name_ = std::string(name);
     source->memory_ = text;
     source->wholeText_ = text;
+    source->knownSize_ = text.size();
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
         source->memory_.remove_prefix(kByteOrderMark.size());
     source->startSeen_ = true;

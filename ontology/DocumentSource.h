@@ -65,6 +65,9 @@ public:
     const std::optional<LoadError>& error() const { return error_; }
     /// Bytes handed out so far (after decompression).
     std::size_t bytesRead() const { return delivered_; }
+    /// The size of the document before it is read, when known: that of a plain file (as it
+    /// was when opened) or of text held in memory; absent for a compressed file.
+    std::optional<std::size_t> knownSize() const { return knownSize_; }
 
 private:
     struct Decoder;
@@ -87,6 +90,7 @@ private:
     std::string peeked_; // decoded bytes handed out by `peek` and not yet by `read`
     std::size_t peekedOffset_ = 0;
     std::size_t delivered_ = 0;
+    std::optional<std::size_t> knownSize_;
     bool finished_ = false;
     bool startSeen_ = false; // the byte-order mark, if any, has been skipped
     std::optional<LoadError> error_;

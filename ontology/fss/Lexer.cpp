@@ -2,6 +2,7 @@
 
 #include "Utf8Validation.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -13,6 +14,7 @@ enum ByteClass : std::uint8_t {
     kSpace = 1,
     kName = 2,      // may occur in a bare name, prefixed name or blank node label
     kIriBanned = 4, // may not occur between '<' and '>'
+    kColon = 8,     // ':', which ends the prefix of a prefixed name
 };
 
 constexpr std::array<std::uint8_t, 256> makeByteClasses() {
@@ -32,6 +34,7 @@ constexpr std::array<std::uint8_t, 256> makeByteClasses() {
         classes[c] |= kName;
     for (char c : {'_', '-', '.', ':', '%'})
         classes[static_cast<unsigned char>(c)] |= kName;
+    classes[static_cast<unsigned char>(':')] |= kColon;
     for (int c = 0x80; c < 0x100; ++c)
         classes[c] |= kName;
     return classes;
@@ -233,7 +236,7 @@ Token Lexer::scanName(const char* start) {
     const char* q = start + 1;
     const char* colon = *start == ':' ? start : nullptr;
     if (colon == nullptr) {
-        while (q < end_ && (classOf(*q) & kName) && *q != ':')
+        while (q < end_ && (classOf(*q) & (kName | kColon)) == kName)
             ++q;
         if (q < end_ && *q == ':') colon = q++;
     }
@@ -248,9 +251,9 @@ Token Lexer::scanName(const char* start) {
     }
     std::string_view raw(start, static_cast<std::size_t>(q - start));
     if (colon == nullptr) {
-        bool digits = true;
-        for (char c : raw)
-            digits = digits && isAsciiDigit(c);
+        // Keywords start with a letter: most names are decided by their first byte.
+        const bool digits =
+            isAsciiDigit(*start) && std::all_of(raw.begin(), raw.end(), isAsciiDigit);
         return make(digits ? TokenType::Integer : TokenType::Keyword, start, q, raw);
     }
     if (colon == start + 1 && *start == '_')

@@ -1,5 +1,7 @@
 #include "RdfGraph.h"
 
+#include <cstdint>
+
 namespace dozuv {
 
 RdfNodeId RdfGraph::addNode(RdfNodeKind kind, std::uint32_t value, RdfTerm term) {
@@ -8,6 +10,31 @@ RdfNodeId RdfGraph::addNode(RdfNodeKind kind, std::uint32_t value, RdfTerm term)
     values_.push_back(value);
     termsByNode_.push_back(term);
     return id;
+}
+
+void RdfGraph::expectDocumentSize(std::size_t bytes) {
+    documentSize_ = bytes;
+    estimateAt_ = bytes >= kEstimateMinimum ? bytes / kEstimateFraction : SIZE_MAX;
+}
+
+void RdfGraph::reserveForTheRest(std::size_t bytesRead) {
+    estimateAt_ = SIZE_MAX;
+    if (bytesRead >= documentSize_) return;
+    const double rest =
+        static_cast<double>(documentSize_ - bytesRead) / static_cast<double>(bytesRead) * 1.1;
+    auto more = [&](std::size_t sofar) {
+        return static_cast<std::size_t>(static_cast<double>(sofar) * rest);
+    };
+    // The literals, in the term store: its index doubles as it grows, hashing each literal
+    // again, and the mapping's structures follow them into it.
+    terms_.reserve(more(terms_.size() - structuresBefore_),
+                   more(terms_.operandCount() - operandsBefore_));
+    OWLIRI::reserve(more(OWLIRI::internedCount() - firstNewIri_));
+    triples_.reserve(triples_.size() + more(triples_.size()));
+    const std::size_t nodes = kinds_.size() + more(kinds_.size());
+    kinds_.reserve(nodes);
+    values_.reserve(nodes);
+    termsByNode_.reserve(nodes);
 }
 
 RdfNodeId RdfGraph::iriNode(std::string_view text) {

@@ -53,6 +53,14 @@ public:
     void addTriple(RdfNodeId subject, RdfNodeId predicate, RdfNodeId object) {
         triples_.push_back({subject, predicate, object});
     }
+    /// Says that the document being read has about `bytes` bytes: once a readers says (by
+    /// `passed`) that it has read the first part of a large one, the graph and the term store
+    /// make room for what the rest will add, judged from what that part added.
+    void expectDocumentSize(std::size_t bytes);
+    /// Says that the reader has read `bytes` bytes of the document.
+    void passed(std::size_t bytes) {
+        if (bytes >= estimateAt_) reserveForTheRest(bytes);
+    }
     /// Indexes the triples by subject. Called once, after the last triple: it also lets go of
     /// the tables that find nodes by their text, so no node can be added after it.
     void buildIndex();
@@ -80,6 +88,7 @@ public:
     std::string_view blankLabel(RdfNodeId node) const { return blankLabels_[values_[node]]; }
 
 private:
+    void reserveForTheRest(std::size_t bytesRead);
     RdfNodeId addNode(RdfNodeKind kind, std::uint32_t value, RdfTerm term);
 
     // The IRI nodes met last, by the low bits of their hash: documents name the same subject,
@@ -91,6 +100,13 @@ private:
     static constexpr std::size_t kRecentIris = 1024;
 
     TermStore& terms_;
+    // Smaller documents let the tables grow as they fill: it costs them little.
+    static constexpr std::size_t kEstimateMinimum = std::size_t{4} << 20;
+    static constexpr std::size_t kEstimateFraction = 16; // of the document read before estimating
+    std::size_t documentSize_ = 0;
+    std::size_t estimateAt_ = SIZE_MAX;
+    const std::size_t structuresBefore_ = terms_.size();
+    const std::size_t operandsBefore_ = terms_.operandCount();
     LargeArray<RdfNodeKind> kinds_;
     LargeArray<std::uint32_t> values_;
     LargeArray<RdfTerm> termsByNode_;

@@ -403,6 +403,7 @@ private:
                       int namespaceCount, const xmlChar** namespaces, int attributeCount,
                       const xmlChar** attributes) {
         if (error_) return;
+        graph_.passed(source_.bytesRead());
         if (literalDepth_ > 0) {
             writeLiteralStart(localname, prefix, namespaceCount, namespaces, attributeCount,
                               attributes);

@@ -145,6 +145,7 @@ private:
                                                    : self.node(object);
         if (s == kNoRdfNode || p == kNoRdfNode || o == kNoRdfNode) return SERD_ERR_BAD_SYNTAX;
         self.graph_.addTriple(s, p, o);
+        self.graph_.passed(self.source_.bytesRead());
         return SERD_SUCCESS;
     }
 

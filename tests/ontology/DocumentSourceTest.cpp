@@ -32,6 +32,7 @@ TEST(DocumentSource, PeekedBytesAreReadAgain) {
     EXPECT_TRUE(source->readAll(out));
     EXPECT_EQ(out, "hello, world");
     EXPECT_EQ(source->bytesRead(), 12u);
+    EXPECT_EQ(source->knownSize(), 12u);
 }
 
 TEST(DocumentSource, CompressedDocumentsReadLikeThePlainOnes) {
@@ -49,6 +50,10 @@ TEST(DocumentSource, CompressedDocumentsReadLikeThePlainOnes) {
     auto source = DocumentSource::openFile(fixture("rdf/compressed.ttl.xz"), error);
     ASSERT_TRUE(source);
     EXPECT_EQ(source->compression(), DocumentCompression::Xz);
+    EXPECT_FALSE(source->knownSize()); // what it decompresses to is known only at the end
+    auto plain = DocumentSource::openFile(fixture("syntaxes/constructs.owl"), error);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->knownSize(), std::filesystem::file_size(fixture("syntaxes/constructs.owl")));
 }
 
 TEST(DocumentSource, BrokenArchivesAndMissingFilesAreErrorsNamingTheFile) {

@@ -263,6 +263,38 @@ TEST_F(RdfMapping, BlankNodeIndividualsAreKeptApartPerDocument) {
     EXPECT_EQ(mentions, 3u);
 }
 
+// A large document is read with room made for what its beginning promises; a beginning unlike
+// the rest (here, one triple written again and again) must cost nothing but time.
+TEST_F(RdfMapping, ALargeDocumentUnlikeItsBeginningReadsWhole) {
+    std::string body;
+    for (int i = 0; i < 60'000; ++i)
+        body += ":A rdfs:subClassOf :B .\n";
+    constexpr int kClasses = 60'000;
+    for (int i = 0; i < kClasses; ++i)
+        body += ":C" + std::to_string(i) + " a owl:Class ; rdfs:subClassOf :C" +
+                std::to_string(i / 2) + " ; rdfs:label \"class " + std::to_string(i) + "\" .\n";
+    ASSERT_GT(body.size(), std::size_t{5} << 20);
+
+    LoadResult r = loadTurtle(body);
+    ASSERT_TRUE(r) << r.error->toString();
+    const OWLOntology& o = *r.ontology;
+    EXPECT_EQ(o.classCountExcludingBuiltIns(), std::size_t{kClasses} + 2);
+    EXPECT_EQ(o.axiomCount(OWLAxiomType::SubClassOf), std::size_t{kClasses} + 1);
+    EXPECT_EQ(o.axiomCount(), std::size_t{kClasses} * 3 + 1); // with declarations and labels
+    for (int i = 0; i < kClasses; i += 997) {
+        const std::string label = "class " + std::to_string(i);
+        const TermId literal = terms().literal(
+            label, OWLIRI::create("http://www.w3.org/2001/XMLSchema#string"));
+        const TermId annotation = terms().make(
+            TermKind::AnnotationAssertion,
+            std::vector<TermId>{
+                terms().entity(TermKind::AnnotationProperty,
+                               OWLIRI::create("http://www.w3.org/2000/01/rdf-schema#label")),
+                terms().iri(iri("C" + std::to_string(i))), literal});
+        EXPECT_TRUE(contains(r, annotation)) << i;
+    }
+}
+
 TEST_F(RdfMapping, ParseErrorsCarryFileLineAndColumn) {
     struct ErrorCase {
         const char* name;
