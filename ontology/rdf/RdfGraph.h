@@ -53,7 +53,7 @@ public:
     void addTriple(RdfNodeId subject, RdfNodeId predicate, RdfNodeId object) {
         triples_.push_back({subject, predicate, object});
     }
-    /// Says that the document being read has about `bytes` bytes: once a readers says (by
+    /// Says that the document being read has about `bytes` bytes: once a reader says (by
     /// `passed`) that it has read the first part of a large one, the graph and the term store
     /// make room for what the rest will add, judged from what that part added.
     void expectDocumentSize(std::size_t bytes);
