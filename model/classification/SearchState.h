@@ -258,6 +258,8 @@ public:
             epoch_ = 1;
         }
     }
+    /// Starts loading the marks of `n`, so that marking several nodes waits for memory once.
+    void prefetch(const Node& n) const { __builtin_prefetch(&stamps_[n.index()]); }
     /// True when walk `walk` had not reached `n` yet.
     bool insert(const Node& n, unsigned walk) {
         std::uint32_t& s = stamps_[n.index()];
@@ -277,6 +279,9 @@ private:
 /// A walk down the taxonomy from one node, taken a node at a time, and the leaves it has met.
 struct DownWalk {
     std::vector<const Node*> stack;
+    // The node taken in the walk's last turn, whose successors load while the other walks take
+    // theirs: they are marked in the walk's next turn.
+    const Node* loading = nullptr;
     std::vector<Node*> leaves;
     std::size_t budget = 0; // nodes it may still reach
     bool over = false;      // reached more than its budget
@@ -342,8 +347,11 @@ struct SearchState {
     std::vector<Node*> leafCandidates;
     std::vector<std::pair<std::uint32_t, Node*>> rankedLeaves;
 
-    // Scratch of the walk that tells whether a top search could only end at the bottom node.
-    std::vector<const Node*> walkStack;
+    // Scratch of the breadth-first walks down the taxonomy (below the single predecessor of a
+    // bottom search, and the one that tells whether a top search could only end at the bottom
+    // node): the nodes to expand, in order, and the successors met, with their names.
+    std::vector<const Node*> walkQueue;
+    std::vector<std::pair<IriId, Node*>> walkMet;
 
     // The depth-first walk of both searches: the nodes entered, and the positive neighbours of
     // every open node, one range per node, in one buffer.
