@@ -74,11 +74,6 @@ public:
         return true;
     }
 
-    /// Starts loading the first entries, so that iterating soon after does not wait for memory.
-    void prefetch() const {
-        if (!entries_.empty()) __builtin_prefetch(entries_.data());
-    }
-
     /// Calls `f(id, value)` for each entry in insertion order.
     template <class F> void forEach(F&& f) const {
         for (const auto& [id, value] : entries_)

@@ -347,11 +347,8 @@ struct SearchState {
     std::vector<Node*> leafCandidates;
     std::vector<std::pair<std::uint32_t, Node*>> rankedLeaves;
 
-    // Scratch of the breadth-first walks down the taxonomy (below the single predecessor of a
-    // bottom search, and the one that tells whether a top search could only end at the bottom
-    // node): the nodes to expand, in order, and the successors met, with their names.
-    std::vector<const Node*> walkQueue;
-    std::vector<std::pair<IriId, Node*>> walkMet;
+    // Scratch of the walk that tells whether a top search could only end at the bottom node.
+    std::vector<const Node*> walkStack;
 
     // The depth-first walk of both searches: the nodes entered, and the positive neighbours of
     // every open node, one range per node, in one buffer.

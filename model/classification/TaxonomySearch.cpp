@@ -209,51 +209,6 @@ private:
     std::vector<Node*> pending_;
 };
 
-// A walk down the taxonomy from `start`, for questions whose answer depends only on which
-// nodes it reaches, not on the order: it goes breadth first, a node's successors met being
-// looked at some places later, once their nodes have loaded. `expand(node)` is asked of every
-// node taken from the queue (`start` first), `reach(name, node)` of every successor met (the
-// same one again when met along several edges; marking is the caller's); each answers whether
-// to walk on below the node, skip it, or stop the walk. True when the walk was not stopped.
-enum class WalkStep { walk, skip, stop };
-
-template <class Expand, class Reach>
-bool walkDown(const Node& start, SearchState& state, Expand expand, Reach reach) {
-    std::vector<const Node*>& queue = state.walkQueue;
-    std::vector<std::pair<IriId, Node*>>& met = state.walkMet;
-    queue.assign(1, &start);
-    met.clear();
-    constexpr std::size_t kLag = 16;
-    std::size_t nextNode = 0;
-    std::size_t nextMet = 0;
-    while (true) {
-        // Successors met some places back, or all of them once no node is left to expand.
-        while (nextMet < met.size() && (met.size() - nextMet > kLag || nextNode == queue.size())) {
-            Node* c = met[nextMet].second;
-            const WalkStep step = reach(met[nextMet++].first, *c);
-            if (step == WalkStep::stop) return false;
-            if (step == WalkStep::skip) continue;
-            if (c->successors()) c->successors()->prefetch(); // read when expanded
-            queue.push_back(c);
-        }
-        if (nextMet >= 1024 && nextMet * 2 >= met.size()) {
-            met.erase(met.begin(), met.begin() + static_cast<std::ptrdiff_t>(nextMet));
-            nextMet = 0;
-        }
-        if (nextNode == queue.size()) return true;
-        const Node* n = queue[nextNode++];
-        const WalkStep step = expand(*n);
-        if (step == WalkStep::stop) return false;
-        if (step == WalkStep::skip || !n->successors()) continue;
-        n->successors()->forEach([&](IriId name, Node* c) {
-            // Both lines that hold its number, marks and the size of its successor set.
-            __builtin_prefetch(c);
-            __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
-            met.emplace_back(name, c);
-        });
-    }
-}
-
 // Sizes the table of normal forms for every class interned so far, which includes the class of
 // every node; done when a search starts, so that no record moves while the search holds it.
 void sizeNormalForms(SearchState& state) {
@@ -404,33 +359,28 @@ bool KBWrapper::topSearchFindsOnlyBottom(Node& searchNode) {
     const bool nothingUnfoldsToItself = entry(nothing) == nullptr;
     NodeMarks& reached = search_.walked;
     reached.clear(taxonomy_.nodeCount());
+    std::vector<const Node*>& stack = search_.walkStack;
+    stack.clear();
+    stack.push_back(&top);
     reached.insert(top);
-    // Whether the walk succeeds depends only on the set of nodes reachable from `top` (what it
-    // reads on the way, entries and known normal forms, it only remembers).
-    const auto& forms = search_.normalForms;
     bool bottomReached = false;
-    const bool walked = walkDown(
-        top, search_,
-        [&](const Node& n) {
-            if (&n == &bottom) {
-                bottomReached = true;
-                return WalkStep::skip;
-            }
-            if (!n.successors() || n.successors()->empty()) return WalkStep::stop;
-            // The normal form of every successor is read soon: start loading them.
-            n.successors()->forEach([&](IriId x, Node*) {
-                if (static_cast<std::size_t>(x) < forms.size())
-                    __builtin_prefetch(&forms[static_cast<std::size_t>(x)]);
-            });
-            return WalkStep::walk;
-        },
-        [&](IriId x, Node& c) {
-            if (!reached.insert(c)) return WalkStep::skip;
-            const bool formKnown =
-                knownNormalForm(x) != nullptr || (x == nothing && nothingUnfoldsToItself);
-            return formKnown ? WalkStep::walk : WalkStep::stop;
+    while (!stack.empty()) {
+        const Node* n = stack.back();
+        stack.pop_back();
+        if (n == &bottom) {
+            bottomReached = true;
+            continue;
+        }
+        if (!n->successors() || n->successors()->empty()) return false;
+        bool formsKnown = true;
+        n->successors()->forEach([&](IriId x, Node* c) {
+            if (!formsKnown || !reached.insert(*c)) return;
+            formsKnown = knownNormalForm(x) != nullptr || (x == nothing && nothingUnfoldsToItself);
+            stack.push_back(c);
         });
-    return walked && bottomReached;
+        if (!formsKnown) return false;
+    }
+    return bottomReached;
 }
 
 void KBWrapper::positiveSuccessors(Node& searchNode, Node& node, std::vector<Node*>& positives) {
@@ -731,20 +681,28 @@ void KBWrapper::positiveLeaves(Node& searchNode, const std::vector<Node*>& prede
             if (found != &search_.downWalks.front().leaves) ++statistics_.leavesFromLaterWalks;
         }
     } else if (walkable) {
-        // Which nodes the walk reaches, and whether they are more than the budget, does not
-        // depend on the order it takes them in (and the leaves found are put in the leaves'
-        // order below), so the walk goes breadth first.
         NodeMarks& walked = search_.walked;
         walked.clear(nodeCount);
+        std::vector<const Node*> stack{predecessors.front()};
         walked.insert(*predecessors.front());
         std::size_t budget = leaves.size();
-        const Node* const bottom = &taxonomy_.bottom();
-        enumerated = walkDown(
-            *predecessors.front(), search_, [](const Node&) { return WalkStep::walk; },
-            [&](IriId, Node& successor) {
-                Node* c = &successor;
-                if (c == bottom || !walked.insert(*c)) return WalkStep::skip;
-                if (budget-- == 0) return WalkStep::stop;
+        enumerated = true;
+        while (!stack.empty() && enumerated) {
+            const Node* n = stack.back();
+            stack.pop_back();
+            if (!n->successors()) continue;
+            // Every successor is read below: start loading them all at once (both lines that
+            // hold its number, marks and the size of its successor set).
+            n->successors()->forEach([](IriId, Node* c) {
+                __builtin_prefetch(c);
+                __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+            });
+            n->successors()->forEach([&](IriId, Node* c) {
+                if (!enumerated || c == &taxonomy_.bottom() || !walked.insert(*c)) return;
+                if (budget-- == 0) {
+                    enumerated = false;
+                    return;
+                }
                 // With every edge recorded on both ends, the leaves are the nodes that list
                 // the bottom node as a successor: asked of the node, which the walk reads
                 // anyway, rather than of the large map of all leaves.
@@ -752,10 +710,11 @@ void KBWrapper::positiveLeaves(Node& searchNode, const std::vector<Node*>& prede
                     if (listed.insert(*c)) candidates.push_back(c);
                     // Below a leaf whose only successor is the bottom node there is nothing
                     // more to walk: not reading its successors saves a memory miss per leaf.
-                    if (c->successors()->size() == 1) return WalkStep::skip;
+                    if (c->successors()->size() == 1) return;
                 }
-                return WalkStep::walk;
+                stack.push_back(c);
             });
+        }
     }
     if (enumerated) {
         if (Node* const* own = leaves.find(s); own != nullptr && listed.insert(**own))
