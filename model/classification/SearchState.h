@@ -258,6 +258,8 @@ public:
             epoch_ = 1;
         }
     }
+    /// Starts loading the marks of `n`, so that marking several nodes waits for memory once.
+    void prefetch(const Node& n) const { __builtin_prefetch(&stamps_[n.index()]); }
     /// True when walk `walk` had not reached `n` yet.
     bool insert(const Node& n, unsigned walk) {
         std::uint32_t& s = stamps_[n.index()];
@@ -277,6 +279,9 @@ private:
 /// A walk down the taxonomy from one node, taken a node at a time, and the leaves it has met.
 struct DownWalk {
     std::vector<const Node*> stack;
+    // The node taken in the walk's last turn, whose successors load while the other walks take
+    // theirs: they are marked in the walk's next turn.
+    const Node* loading = nullptr;
     std::vector<Node*> leaves;
     std::size_t budget = 0; // nodes it may still reach
     bool over = false;      // reached more than its budget

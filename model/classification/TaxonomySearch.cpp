@@ -571,6 +571,13 @@ std::vector<Node*> KBWrapper::bottomSearch(Node& searchNode, Node& startNode,
 // within `budget` nodes; the leaves met by the first walk to finish, or null when each reached
 // more than its budget. Any one walk finds every leaf below all the predecessors, so the cost
 // is that of the walk below the smallest part of the taxonomy, times the number of walks.
+//
+// A turn of a walk first marks the successors of the node it took in its previous turn, then
+// takes the next node and starts loading its successors, which the other walks' turns give
+// time to arrive. Each walk thus does the same steps in the same order as when a turn marked
+// the successors of the node it took right away, one round later; since a walk's end (empty
+// stack, or over its budget) depends on its own steps alone and turns go in the same order,
+// the same walk finishes first with the same leaves.
 const std::vector<Node*>* KBWrapper::leavesBelowOneOf(const std::vector<Node*>& predecessors,
                                                       std::size_t budget) {
     const auto walks =
@@ -582,6 +589,7 @@ const std::vector<Node*>* KBWrapper::leavesBelowOneOf(const std::vector<Node*>& 
     for (unsigned w = 0; w < walks; ++w) {
         DownWalk& walk = downWalks[w];
         walk.stack.assign(1, predecessors[w]);
+        walk.loading = nullptr;
         walk.leaves.clear();
         walk.budget = budget;
         walk.over = false;
@@ -589,10 +597,37 @@ const std::vector<Node*>* KBWrapper::leavesBelowOneOf(const std::vector<Node*>& 
     }
     const Node* const bottom = &taxonomy_.bottom();
     unsigned running = walks;
+    auto markSuccessors = [&](DownWalk& walk, unsigned w, const Node& n) {
+        // The successors are loaded by now: their marks load together before being set.
+        n.successors()->forEach([&](IriId, Node* c) {
+            if (c != bottom) marks.prefetch(*c);
+        });
+        n.successors()->forEach([&](IriId, Node* c) {
+            if (walk.over || c == bottom || !marks.insert(*c, w)) return;
+            if (walk.budget-- == 0) {
+                walk.over = true;
+                --running;
+                return;
+            }
+            // As in the walk from a single predecessor: leaves by their bottom successor,
+            // and nothing to walk below a leaf whose only successor is the bottom node.
+            if (c->hasNothingSuccessor()) {
+                walk.leaves.push_back(c);
+                if (c->successors()->size() == 1) return;
+            }
+            walk.stack.push_back(c);
+        });
+    };
     while (running > 0) {
         for (unsigned w = 0; w < walks; ++w) {
             DownWalk& walk = downWalks[w];
             if (walk.over) continue;
+            if (walk.loading != nullptr) {
+                const Node* n = walk.loading;
+                walk.loading = nullptr;
+                markSuccessors(walk, w, *n);
+                if (walk.over) continue;
+            }
             if (walk.stack.empty()) return &walk.leaves;
             const Node* n = walk.stack.back();
             walk.stack.pop_back();
@@ -601,21 +636,7 @@ const std::vector<Node*>* KBWrapper::leavesBelowOneOf(const std::vector<Node*>& 
                 __builtin_prefetch(c);
                 __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
             });
-            n->successors()->forEach([&](IriId, Node* c) {
-                if (walk.over || c == bottom || !marks.insert(*c, w)) return;
-                if (walk.budget-- == 0) {
-                    walk.over = true;
-                    --running;
-                    return;
-                }
-                // As in the walk from a single predecessor: leaves by their bottom successor,
-                // and nothing to walk below a leaf whose only successor is the bottom node.
-                if (c->hasNothingSuccessor()) {
-                    walk.leaves.push_back(c);
-                    if (c->successors()->size() == 1) return;
-                }
-                walk.stack.push_back(c);
-            });
+            walk.loading = n;
         }
     }
     return nullptr;
