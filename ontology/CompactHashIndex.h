@@ -30,13 +30,8 @@ public:
 
     /// The id stored under `hash` for which `equal(id)` holds, or kAbsent.
     template <class Equal> std::uint32_t find(std::uint64_t hash, Equal&& equal) const {
-        const std::uint16_t tag = tagOf(hash);
-        for (std::size_t i = start(hash);; i = next(i)) {
-            const Line& line = lines_[i / kPerLine];
-            const std::uint16_t t = line.tags[i % kPerLine];
-            if (t == kEmpty) return kAbsent;
-            if (t == tag && equal(line.ids[i % kPerLine])) return line.ids[i % kPerLine];
-        }
+        const std::size_t i = probe(hash, equal);
+        return tagAt(i) == kEmpty ? kAbsent : idAt(i);
     }
 
     /// Starts loading the line where a lookup of `hash` begins.
@@ -47,18 +42,10 @@ public:
     /// asks `hashOf(id)` for the hash of each id stored.
     template <class Equal, class Make, class HashOf>
     std::uint32_t findOrAdd(std::uint64_t hash, Equal&& equal, Make&& make, HashOf&& hashOf) {
-        const std::uint16_t tag = tagOf(hash);
-        std::size_t i = start(hash);
-        for (;; i = next(i)) {
-            const Line& line = lines_[i / kPerLine];
-            const std::uint16_t t = line.tags[i % kPerLine];
-            if (t == kEmpty) break;
-            if (t == tag && equal(line.ids[i % kPerLine])) return line.ids[i % kPerLine];
-        }
+        const std::size_t i = probe(hash, equal);
+        if (tagAt(i) != kEmpty) return idAt(i);
         const std::uint32_t id = make();
-        Line& line = lines_[i / kPerLine];
-        line.tags[i % kPerLine] = tag;
-        line.ids[i % kPerLine] = id;
+        place(i, hash, id);
         if (full(++count_)) resize(std::max<std::size_t>(capacity_ * 2, 16), hashOf);
         return id;
     }
@@ -84,6 +71,22 @@ private:
     static_assert(sizeof(Line) == 64);
 
     std::size_t lineCount() const { return (capacity_ + kPerLine - 1) / kPerLine; }
+    std::uint16_t tagAt(std::size_t i) const { return lines_[i / kPerLine].tags[i % kPerLine]; }
+    std::uint32_t idAt(std::size_t i) const { return lines_[i / kPerLine].ids[i % kPerLine]; }
+    void place(std::size_t i, std::uint64_t hash, std::uint32_t id) {
+        lines_[i / kPerLine].tags[i % kPerLine] = tagOf(hash);
+        lines_[i / kPerLine].ids[i % kPerLine] = id;
+    }
+
+    // The slot of the id stored under `hash` for which `equal(id)` holds, or else the empty
+    // slot that ends its probe run.
+    template <class Equal> std::size_t probe(std::uint64_t hash, Equal& equal) const {
+        const std::uint16_t tag = tagOf(hash);
+        std::size_t i = start(hash);
+        for (std::uint16_t t; (t = tagAt(i)) != kEmpty; i = next(i))
+            if (t == tag && equal(idAt(i))) break;
+        return i;
+    }
 
     // The low bits tag a slot; the high ones choose where its lookup begins, scaled to the
     // table, so that growing writes the new table mostly in order.
@@ -107,13 +110,11 @@ private:
     template <class HashOf> void resize(std::size_t capacity, HashOf&& hashOf) {
         freeLargeArray(lines_, lineCount() * sizeof(Line));
         allocate(capacity);
-        for (std::size_t id = 0; id < count_; ++id) {
-            const std::uint64_t hash = hashOf(static_cast<std::uint32_t>(id));
-            std::size_t i = start(hash);
-            while (lines_[i / kPerLine].tags[i % kPerLine] != kEmpty)
-                i = next(i);
-            lines_[i / kPerLine].tags[i % kPerLine] = tagOf(hash);
-            lines_[i / kPerLine].ids[i % kPerLine] = static_cast<std::uint32_t>(id);
+        // The ids are distinct: each goes to the first empty slot of its run.
+        const auto distinct = [](std::uint32_t) { return false; };
+        for (std::uint32_t id = 0; id < count_; ++id) {
+            const std::uint64_t hash = hashOf(id);
+            place(probe(hash, distinct), hash, id);
         }
     }
 

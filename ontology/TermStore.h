@@ -1,9 +1,9 @@
 #pragma once
 
+#include "CompactHashIndex.h"
 #include "HashIndex.h"
 #include "LargeArray.h"
 #include "OWLIRI.h"
-#include "CompactHashIndex.h"
 #include "TermKind.h"
 #include "TextArena.h"
 
@@ -201,7 +201,7 @@ private:
 
     LargeArray<TermNode> nodes_;
     LargeArray<TermId> operands_;
-    CompactHashIndex index_{10};          // of `nodes_`, by structure
+    CompactHashIndex index_{10}; // of `nodes_`, by structure
     /// A lexical form and its literal's datatype, or a blank node label.
     struct StoredString {
         const char* data;
