@@ -6,11 +6,7 @@
 
 using namespace dozuv::testing;
 
-namespace {
-
 class CorpusClassify : public ::testing::TestWithParam<const char*> {};
-
-} // namespace
 
 // Two runs on the same ontology print the same bytes, so outputs of two reasoners can be
 // compared with diff.
