@@ -37,31 +37,27 @@ public:
 
     /// The remembered result for `a` (and `b`), or null.
     const Value* find(const SemanticDescription* a, const SemanticDescription* b = nullptr) const {
-        for (std::size_t i = 0; i < used_; ++i)
-            if (slots_[i].a == a && slots_[i].b == b) return &slots_[i].value;
-        if (spilled_.empty()) return nullptr;
-        for (std::size_t i = home(a, b);; i = (i + 1) & (spilled_.size() - 1)) {
-            const Slot& s = spilled_[i];
+        if (count_ == 0) return nullptr;
+        const Slot* slots = table();
+        for (std::size_t i = home(a, b);; i = (i + 1) & (capacity_ - 1)) {
+            const Slot& s = slots[i];
             if (s.a == nullptr) return nullptr;
             if (s.a == a && s.b == b) return &s.value;
         }
     }
 
-    /// Remembers `value` for `a` (and `b`) and returns the remembered copy.
+    /// Remembers `value` for `a` (and `b`) and returns the remembered copy, valid until the
+    /// next call of `store`.
     const Value& store(const SemanticDescription* a, const SemanticDescription* b, Value value) {
-        if (used_ < slots_.size()) {
-            Slot& slot = slots_[used_++];
-            slot.a = a;
-            slot.b = b;
-            slot.value = std::move(value);
-            return slot.value;
-        }
-        if ((spilledCount_ + 1) * 4 > spilled_.size() * 3) grow();
-        Slot& s = spilledSlot(a, b);
+        if (count_ == 0 && spilled_.empty())
+            for (Slot& s : inline_)
+                s.a = nullptr;
+        if ((count_ + 1) * 4 > capacity_ * 3) grow();
+        Slot& s = slotOf(a, b);
         if (s.a == nullptr) {
             s.a = a;
             s.b = b;
-            ++spilledCount_;
+            ++count_;
         }
         s.value = std::move(value);
         return s.value;
@@ -74,38 +70,49 @@ private:
         Value value;
     };
 
+    const Slot* table() const { return spilled_.empty() ? inline_.data() : spilled_.data(); }
+    Slot* table() { return spilled_.empty() ? inline_.data() : spilled_.data(); }
+
     std::size_t home(const SemanticDescription* a, const SemanticDescription* b) const {
         const auto x = reinterpret_cast<std::uintptr_t>(a) * 0x9E3779B97F4A7C15ULL ^
                        reinterpret_cast<std::uintptr_t>(b) * 0xC2B2AE3D27D4EB4FULL;
-        return static_cast<std::size_t>(x >> 32) & (spilled_.size() - 1);
+        return static_cast<std::size_t>(x >> 32) & (capacity_ - 1);
     }
     // The slot holding `a` and `b`, or the empty one where they go.
-    Slot& spilledSlot(const SemanticDescription* a, const SemanticDescription* b) {
-        for (std::size_t i = home(a, b);; i = (i + 1) & (spilled_.size() - 1)) {
-            Slot& s = spilled_[i];
+    Slot& slotOf(const SemanticDescription* a, const SemanticDescription* b) {
+        Slot* slots = table();
+        for (std::size_t i = home(a, b);; i = (i + 1) & (capacity_ - 1)) {
+            Slot& s = slots[i];
             if (s.a == nullptr || (s.a == a && s.b == b)) return s;
         }
     }
     void grow() {
-        std::vector<Slot> old(spilled_.empty() ? 32 : spilled_.size() * 2,
-                              Slot{nullptr, nullptr, Value{}});
-        old.swap(spilled_);
-        for (Slot& s : old) {
-            if (s.a == nullptr) continue;
-            Slot& t = spilledSlot(s.a, s.b);
-            t.a = s.a;
-            t.b = s.b;
-            t.value = std::move(s.value);
+        const std::size_t capacity = spilled_.empty() ? 4 * inline_.size() : 2 * capacity_;
+        std::vector<Slot> bigger(capacity, Slot{nullptr, nullptr, Value{}});
+        Slot* const old = table(); // stays valid: a swap of vectors moves no element
+        const std::size_t oldCapacity = capacity_;
+        std::vector<Slot> oldSpilled;
+        oldSpilled.swap(spilled_);
+        spilled_.swap(bigger);
+        capacity_ = capacity;
+        for (std::size_t i = 0; i < oldCapacity; ++i) {
+            Slot& from = old[i];
+            if (from.a == nullptr) continue;
+            Slot& to = slotOf(from.a, from.b);
+            to.a = from.a;
+            to.b = from.b;
+            to.value = std::move(from.value);
         }
     }
 
-    // Left uninitialised: only the first `used_` slots are ever read.
-    std::array<Slot, 16> slots_;
-    std::size_t used_ = 0;
-    // The rest, in a flat open-addressing table (fillers are never null, so a null `a` marks
-    // an empty slot): one allocation per doubling rather than one per result.
+    // Every lookup is one probe sequence of an open-addressing table (fillers are never null,
+    // so a null `a` marks an empty slot): first the slots below, then a flat table of their
+    // own, doubled as needed. The slots below are left uninitialised until the first result
+    // is stored: most calls store none.
+    std::array<Slot, 16> inline_;
     std::vector<Slot> spilled_;
-    std::size_t spilledCount_ = 0;
+    std::size_t capacity_ = 16;
+    std::size_t count_ = 0;
 };
 
 } // namespace dozuv

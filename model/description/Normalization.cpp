@@ -177,6 +177,41 @@ namespace {
 
 using NormalizedFillers = NormalizationMemo::Impl;
 
+// The place of each role among the roles gathered by one normalisation step, by role id (ids
+// are dense). Gathering never nests: the fillers are normalised after it ends. So one table per
+// thread serves every step of the recursion, each step's entries told apart by a stamp.
+class RolePlaces {
+public:
+    static constexpr std::uint32_t kAbsent = UINT32_MAX;
+
+    void begin() {
+        if (++stamp_ != 0) return;
+        for (Place& p : places_)
+            p.stamp = 0;
+        stamp_ = 1;
+    }
+    std::uint32_t find(IriId role) const {
+        const auto i = static_cast<std::size_t>(role);
+        if (i >= places_.size() || places_[i].stamp != stamp_) return kAbsent;
+        return places_[i].place;
+    }
+    void assign(IriId role, std::uint32_t place) {
+        const auto i = static_cast<std::size_t>(role);
+        if (i >= places_.size()) places_.resize(std::max(i + 1, 2 * places_.size()), Place{0, 0});
+        places_[i] = Place{stamp_, place};
+    }
+
+private:
+    struct Place {
+        std::uint32_t stamp;
+        std::uint32_t place;
+    };
+    std::vector<Place> places_;
+    std::uint32_t stamp_ = 0;
+};
+
+thread_local RolePlaces rolePlaces;
+
 // How many roles `list` restricts, for a list short enough to count them by a scan; its length
 // otherwise. Normal forms are kept, often by the million, so their lists are sized to fit.
 template <class Role> std::size_t rolesIn(const std::vector<Role>& list) {
@@ -245,30 +280,17 @@ SemanticDescription normalizedWith(const SemanticDescription& d, NormalizedFille
 
     // One entry per role: an unfolded description may repeat a few roles thousands of times,
     // so the list grows with the roles met rather than being sized by the restrictions.
-    // Past a few roles, each is found by an index rather than by a scan.
     std::vector<GatheredFiller> gathered;
-    constexpr std::size_t kScannedRoles = 8;
-    IdIndex roleAt;
+    RolePlaces& places = rolePlaces;
+    places.begin();
     for (const std::vector<UniversalRole>* list : lists) {
         for (const UniversalRole& r : *list) {
-            std::uint32_t at = IdIndex::kAbsent;
-            if (gathered.size() <= kScannedRoles) {
-                auto it =
-                    std::find_if(gathered.begin(), gathered.end(),
-                                 [&r](const GatheredFiller& g) { return g.role == r.name(); });
-                if (it != gathered.end()) at = static_cast<std::uint32_t>(it - gathered.begin());
-            } else {
-                if (roleAt.size() == 0)
-                    for (std::size_t i = 0; i < gathered.size(); ++i)
-                        roleAt.assign(gathered[i].role.id(), static_cast<std::uint32_t>(i));
-                at = roleAt.find(r.iriId());
-            }
-            if (at != IdIndex::kAbsent) {
+            const std::uint32_t at = places.find(r.iriId());
+            if (at != RolePlaces::kAbsent) {
                 gathered[at].conjoin(r.sharedFiller());
                 continue;
             }
-            if (roleAt.size() != 0)
-                roleAt.assign(r.iriId(), static_cast<std::uint32_t>(gathered.size()));
+            places.assign(r.iriId(), static_cast<std::uint32_t>(gathered.size()));
             gathered.push_back(GatheredFiller{r.name(), &r.sharedFiller(), {}, {}});
         }
     }
