@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 
 namespace dozuv::fss {
@@ -56,40 +55,6 @@ inline bool hasQuoteBackslashOrHighByte(const char* p) {
     auto hasZeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
     return ((hasZeroByte(word ^ (kOnes * '"')) | hasZeroByte(word ^ (kOnes * '\\'))) |
             (word & kHighs)) != 0;
-}
-
-/// How many of the eight bytes at `p`, from the first, are ASCII letters, digits, '_', '-' or
-/// '.', the bytes that make up most of a name and need no closer look; 8 when all are.
-inline unsigned plainNameBytes(const char* p) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighs = kOnes * 0x80;
-    constexpr std::uint64_t kLows = kOnes * 0x7F;
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    // Each test sets the high bit of the bytes it holds for; with the high bits of `x` clear,
-    // no sum carries into the next byte.
-    const std::uint64_t x = word & kLows;
-    const auto atLeast = [](std::uint64_t v, unsigned c) {
-        return (v + kOnes * (0x80 - c)) & kHighs;
-    };
-    const auto atMost = [](std::uint64_t v, unsigned c) {
-        return ~(v + kOnes * (0x7F - c)) & kHighs;
-    };
-    const auto equals = [&](unsigned c) {
-        const std::uint64_t t = x ^ (kOnes * c);
-        return ~((t + kLows) | t) & kHighs;
-    };
-    const std::uint64_t folded = x | (kOnes * 0x20); // upper case letters to lower case
-    const std::uint64_t plain = ((atLeast(folded, 'a') & atMost(folded, 'z')) |
-                                 (atLeast(x, '0') & atMost(x, '9')) | equals('_') | equals('-') |
-                                 equals('.')) &
-                                ~word; // and not above ASCII
-    const std::uint64_t stop = ~plain & kHighs;
-    if (stop == 0) return 8;
-    if constexpr (std::endian::native == std::endian::little)
-        return static_cast<unsigned>(std::countr_zero(stop)) / 8;
-    else
-        return static_cast<unsigned>(std::countl_zero(stop)) / 8;
 }
 
 bool isAsciiLetter(char c) {
@@ -270,21 +235,11 @@ Token Lexer::scanLanguageTag(const char* start) {
 Token Lexer::scanName(const char* start) {
     const char* q = start + 1;
     const char* colon = *start == ':' ? start : nullptr;
-    // Plain bytes are passed over eight at a time; the byte-by-byte loops then decide.
-    const auto skipPlain = [&] {
-        while (end_ - q >= 8) {
-            const unsigned plain = plainNameBytes(q);
-            q += plain;
-            if (plain < 8) break;
-        }
-    };
     if (colon == nullptr) {
-        skipPlain();
         while (q < end_ && (classOf(*q) & (kName | kColon)) == kName)
             ++q;
         if (q < end_ && *q == ':') colon = q++;
     }
-    skipPlain();
     while (q < end_ && (classOf(*q) & kName))
         ++q;
     // A local name may escape punctuation with a backslash; which characters may follow it is
