@@ -23,8 +23,20 @@ inline std::uint64_t hashBytes(std::string_view bytes) {
         n -= 8;
     }
     if (n > 0) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, p, n);
+        // The last 1 to 7 bytes, in the order a little-endian load of them gives, read with
+        // loads of fixed size: a copy of a variable length is a call.
+        std::uint64_t word;
+        if (n >= 4) {
+            std::uint32_t low, high;
+            std::memcpy(&low, p, 4);
+            std::memcpy(&high, p + n - 4, 4);
+            word = low | (std::uint64_t{high} >> (8 * (8 - n))) << 32;
+        } else {
+            const auto byte = [&](std::size_t i) {
+                return std::uint64_t{static_cast<unsigned char>(p[i])};
+            };
+            word = byte(0) | byte(n / 2) << (8 * (n / 2)) | byte(n - 1) << (8 * (n - 1));
+        }
         h = (h ^ word) * 0x94D049BB133111EBULL;
         h ^= h >> 29;
     }

@@ -1,7 +1,6 @@
 #include "Grammar.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace dozuv::fss {
 namespace {
@@ -193,22 +192,38 @@ constexpr std::size_t longestKeyword() {
     return longest;
 }
 
-/// Keyword productions by the length of their keyword: a lookup compares a handful of names.
+/// Where a keyword's search starts in KeywordIndex: from its length and three of its bytes,
+/// which keep the keywords of the grammar almost all apart.
+std::size_t keywordSlot(std::string_view keyword) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(keyword[i]); };
+    const std::size_t n = keyword.size();
+    return (n * 151 + byte(0) * 3 + byte(n / 2) * 17 + byte(n - 1) * 5) & 255;
+}
+
+/// Keyword productions in an open-addressing table: a lookup mostly compares one name.
 struct KeywordIndex {
     static constexpr std::size_t kLongest = 32;
-    std::array<std::vector<ProductionId>, kLongest + 1> byLength;
+    std::array<std::uint8_t, 256> slots{}; ///< production id + 1; 0 is free
 
     KeywordIndex() {
         static_assert(longestKeyword() <= kLongest);
+        static_assert(kProductionCount < 128); // the table stays at most half full
         for (std::size_t i = 0; i < kProductionCount; ++i) {
             const Production& p = kProductions[i];
-            if (p.category != Category::PropertyList)
-                byLength[p.name.size()].push_back(static_cast<ProductionId>(i));
+            if (p.category == Category::PropertyList) continue;
+            std::size_t slot = keywordSlot(p.name);
+            while (slots[slot] != 0)
+                slot = (slot + 1) & 255;
+            slots[slot] = static_cast<std::uint8_t>(i + 1);
         }
     }
 };
 
 } // namespace
+
+std::size_t productionCount() {
+    return kProductionCount;
+}
 
 const Production& production(ProductionId id) {
     return kProductions[id];
@@ -216,8 +231,9 @@ const Production& production(ProductionId id) {
 
 bool findProduction(std::string_view keyword, ProductionId& id) {
     static const KeywordIndex index;
-    if (keyword.size() > KeywordIndex::kLongest) return false;
-    for (ProductionId candidate : index.byLength[keyword.size()]) {
+    if (keyword.empty() || keyword.size() > KeywordIndex::kLongest) return false;
+    for (std::size_t slot = keywordSlot(keyword); index.slots[slot] != 0; slot = (slot + 1) & 255) {
+        const ProductionId candidate = static_cast<ProductionId>(index.slots[slot] - 1);
         if (kProductions[candidate].name == keyword) {
             id = candidate;
             return true;

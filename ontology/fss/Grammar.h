@@ -3,6 +3,7 @@
 #include "ontology/TermKind.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -72,6 +73,8 @@ struct Production {
 
 using ProductionId = std::uint8_t;
 
+/// How many productions the grammar has; their ids are 0 to that number less one.
+std::size_t productionCount();
 /// The production with the given id.
 const Production& production(ProductionId id);
 /// The production introduced by `keyword`; false when no construct has that keyword.

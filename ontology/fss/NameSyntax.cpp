@@ -3,6 +3,9 @@
 #include "Utf8Validation.h"
 #include "ontology/OWLIRI.h"
 
+#include <array>
+#include <cstdint>
+
 namespace dozuv::fss {
 namespace {
 
@@ -62,6 +65,19 @@ template <class Visit> bool forEachCodePoint(std::string_view text, Visit visit)
     return true;
 }
 
+/// Which ASCII characters may stand in a local name as they are: bit 1 first, bit 2 later.
+/// Taken from the predicates above, so that the two paths cannot disagree.
+struct AsciiLocalNameChars {
+    std::array<std::uint8_t, 128> allowed{};
+    AsciiLocalNameChars() {
+        for (char32_t c = 0; c < 128; ++c) {
+            if (c == '\\' || c == '%') continue; // escapes, read apart
+            if (c == ':' || isCharsU(c) || (c >= '0' && c <= '9')) allowed[c] |= 1;
+            if (c == ':' || isChars(c) || c == '.') allowed[c] |= 2;
+        }
+    }
+};
+
 } // namespace
 
 bool isPrefixName(std::string_view name) {
@@ -80,6 +96,7 @@ bool isBlankNodeLabel(std::string_view label) {
 }
 
 bool appendLocalName(std::string_view local, std::string& out) {
+    static const AsciiLocalNameChars ascii;
     const char* p = local.data();
     const char* end = p + local.size();
     bool first = true;
@@ -87,6 +104,14 @@ bool appendLocalName(std::string_view local, std::string& out) {
     while (p < end) {
         const char c = *p;
         lastWasDot = false;
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80 && (ascii.allowed[byte] & (first ? 1 : 2)) != 0) {
+            lastWasDot = c == '.';
+            out += c;
+            ++p;
+            first = false;
+            continue;
+        }
         if (c == '\\') {
             if (p + 1 == end || !isLocalEscapable(p[1])) return false;
             out += p[1];
