@@ -15,12 +15,7 @@ namespace {
 thread_local std::size_t allocations = 0;
 } // namespace
 
-// Every unaligned form, so that each allocation is freed by the matching replacement. Once a
-// replacement `operator delete` is inlined, GCC sees `free` applied to what `operator new`
-// returned and warns, although the two replacements are a malloc/free pair.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
+// Every unaligned form, so that each allocation is freed by the matching replacement.
 void* operator new(std::size_t size) {
     ++allocations;
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
